@@ -21,6 +21,12 @@ const OperationInfo* ComponentType::FindOperation(const std::string& n) const {
     return nullptr;
 }
 
+void ComponentType::EnsureDescribed() {
+    if (described) return;
+    described = true;
+    if (describe) describe(*this);
+}
+
 namespace registry {
 namespace {
 
@@ -70,6 +76,10 @@ std::vector<const ComponentType*> All() {
     std::vector<const ComponentType*> out;
     for (auto& [n, t] : Get().byName) out.push_back(t);
     return out;
+}
+
+void DescribeAll() {
+    for (auto& [n, t] : Get().byName) t->EnsureDescribed();
 }
 
 void AddStatic(StaticInfo info) {

@@ -18,6 +18,13 @@ class Component;
 class Object;
 template <class T>
 constexpr std::uint32_t HooksOf();
+template <class T>
+class TypeBuilder;
+/// Fills the field table of T; defined next to T by TV_REGISTER_COMPONENT (scenefile/Fields.h).
+template <class T>
+struct TypeDescriber {
+    static void Describe(TypeBuilder<T>& t);
+};
 
 /// Turns object references into paths and back while reading or writing fields.
 class RefContext {
@@ -58,6 +65,10 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     bool registered = false;  ///< named in the registry (scene files may use it)
+    std::function<void(ComponentType&)> describe;  ///< fills fields and operations, once
+    bool described = false;
+    /// Fills the table on first use, so a class may build on its base class's table.
+    void EnsureDescribed();
 
     const FieldInfo* FindField(const std::string& n) const;
     const OperationInfo* FindOperation(const std::string& n) const;
@@ -77,6 +88,8 @@ const ComponentType* Find(const std::string& name);
 /// Gives a class its registered name, under which scene files and the automation find it.
 void Name(ComponentType& type, const std::string& name);
 std::vector<const ComponentType*> All();
+/// Fills every registered table (the engine does this when it starts).
+void DescribeAll();
 void AddStatic(StaticInfo info);
 const StaticInfo* FindStatic(const std::string& qualifiedName);
 }  // namespace registry

@@ -16,6 +16,7 @@ Engine::Engine() {
     if (gCurrent) throw std::logic_error("only one Engine may exist at a time");
     gCurrent = this;
     Time::Reset();
+    registry::DescribeAll();
 }
 
 Engine::~Engine() {
@@ -227,25 +228,39 @@ Object& Engine::CloneTree(const Object& src, std::unordered_map<const Object*, O
     return dst;
 }
 
-Object& Engine::Clone(const Object& original, Object* parent, const glm::vec3* worldPosition,
-                      const glm::quat* worldRotation) {
+Object& Engine::CloneDetached(const Object& original) {
     if (original.destroyed_) detail::ThrowMissing("destroyed");
     std::unordered_map<const Object*, Object*> om;
     std::unordered_map<const Component*, Component*> cm;
-    Object& copy = CloneTree(original, om, cm);
-    CloneMap map{[&](Object* o) -> Object* {
-                     auto it = om.find(o);
-                     return it == om.end() ? o : it->second;
-                 },
-                 [&](Component* c) -> Component* {
-                     auto it = cm.find(c);
-                     return it == cm.end() ? c : it->second;
-                 }};
-    for (auto& [src, dst] : cm) {
-        for (const FieldInfo& f : src->type_->fields) {
-            if (f.designer && f.copy) f.copy(*dst, *src, map);
+    Object* copy = nullptr;
+    try {
+        copy = &CloneTree(original, om, cm);
+        CloneMap map{[&](Object* o) -> Object* {
+                         auto it = om.find(o);
+                         return it == om.end() ? o : it->second;
+                     },
+                     [&](Component* c) -> Component* {
+                         auto it = cm.find(c);
+                         return it == cm.end() ? c : it->second;
+                     }};
+        for (auto& [src, dst] : cm) {
+            for (const FieldInfo& f : src->type_->fields) {
+                if (f.designer && f.copy) f.copy(*dst, *src, map);
+            }
         }
+    } catch (...) {
+        // Nothing half-built stays behind.
+        for (auto& [src, dst] : om) {
+            if (!dst->transform_.parent_ && !dst->destroyed_) DestroyNow(*dst);
+        }
+        throw;
     }
+    return *copy;
+}
+
+Object& Engine::Clone(const Object& original, Object* parent, const glm::vec3* worldPosition,
+                      const glm::quat* worldRotation) {
+    Object& copy = CloneDetached(original);
     Transform& t = copy.transform_;
     if (worldPosition) {
         t.localPosition_ = parent ? parent->transform_.InverseTransformPoint(*worldPosition) : *worldPosition;
@@ -325,12 +340,6 @@ void Engine::DestroyNow(Object& o) {
 
 void Engine::DestroyAll() {
     while (!roots_.empty()) DestroyNow(*roots_.back());
-    // Detached leftovers (a copy whose build failed, objects made outside the scene).
-    std::vector<Object*> loose;
-    for (auto& o : owned_) {
-        if (!o->isTemplate_ && !o->transform_.parent_) loose.push_back(o.get());
-    }
-    for (Object* o : loose) DestroyNow(*o);
     destroyQueue_.clear();
     componentDestroyQueue_.clear();
     delayed_.clear();

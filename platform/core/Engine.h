@@ -75,6 +75,8 @@ public:
     /// a parent. Awake of the copies sees the final pose.
     Object& Clone(const Object& original, Object* parent, const glm::vec3* worldPosition = nullptr,
                   const glm::quat* worldRotation = nullptr);
+    /// A detached copy (fields copied, references inside the tree following it), not yet woken.
+    Object& CloneDetached(const Object& original);
     void Reparent(Object& child, Object* newParent);
     int RootIndexOf(const Object& o) const;
     void SetActive(Object& o, bool active);
