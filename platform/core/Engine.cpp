@@ -443,13 +443,15 @@ void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
 void Engine::Frame(double dt) {
     Time::unscaledDeltaTime = dt;
     Time::unscaledTime += dt;
+    double scaled = std::min(dt * Time::timeScale, Time::maximumDeltaTime);
+    if (scaled < 0) scaled = 0;
+    const double frameTime = Time::time + scaled;
+    Time::time = frameTime;
+    Time::deltaTime = scaled;
     for (auto& s : systems_) Guard([&] { s->BeginFrame(); });
     FlushStarts();
 
-    double scaled = std::min(dt * Time::timeScale, Time::maximumDeltaTime);
-    if (scaled < 0) scaled = 0;
-    double frameTime = Time::time + scaled;
-    // Fixed steps catch up with the game time of this frame.
+    // Fixed steps catch up with the game time of this frame; inside one, time reads fixed time.
     while (Time::fixedDeltaTime > 0 && Time::fixedTime + Time::fixedDeltaTime <= frameTime + kTimeEpsilon) {
         Time::fixedTime += Time::fixedDeltaTime;
         Time::time = Time::fixedTime;

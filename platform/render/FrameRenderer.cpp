@@ -1,15 +1,13 @@
 #include "platform/render/FrameRenderer.h"
 
-#include <epoxy/gl.h>
-
-#include "platform/core/Screen.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiRenderer.h"
 
 namespace tv {
 
 void FrameRenderer::Draw() {
-    glViewport(0, 0, Screen::width, Screen::height);
-    glClearColor(0.35f, 0.55f, 0.75f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SceneRenderer::Draw();
+    UiRenderer::Draw();
 }
 
 }  // namespace tv
