@@ -12,7 +12,7 @@ VoiceShape throat(const Creature& c, Rng& rng, double seconds) {
   v.formantScale = c.formantScale;
   v.breath = c.rasp;
   v.roughness = c.roughness;
-  v.jitter = 0.06 + 0.1 * c.roughness;
+  v.jitter = 0.02 + 0.03 * c.roughness;
   v.vibratoHz = 4.0;
   v.vibratoDepth = 0.02;
   v.seed = rng.next();

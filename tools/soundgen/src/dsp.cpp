@@ -112,6 +112,13 @@ void trimSilence(Samples& s, float threshold, double padSeconds) {
   s = Samples(s.begin() + static_cast<std::ptrdiff_t>(begin), s.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
+void trimTail(Samples& s, double belowPeakDb, double padSeconds) {
+  const auto threshold = static_cast<float>(peak(s) * dbToGain(belowPeakDb));
+  const auto last = std::find_if(s.rbegin(), s.rend(), [&](float x) { return std::abs(x) >= threshold; }).base();
+  const std::size_t keep = std::min(s.size(), static_cast<std::size_t>(last - s.begin()) + frames(padSeconds));
+  s.resize(keep);
+}
+
 Samples resample(const Samples& in, int fromRate, int toRate) {
   if (fromRate == toRate || in.empty()) return in;
   Samples src = in;

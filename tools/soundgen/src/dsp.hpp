@@ -99,6 +99,9 @@ void removeDc(Samples& s);
 void softClip(Samples& s, double drive);
 // Drops leading and trailing stretches quieter than `threshold`, keeping `padSeconds`.
 void trimSilence(Samples& s, float threshold, double padSeconds);
+// Drops the tail once it has fallen below `belowPeakDb` under the peak: room tails and
+// long decays leave seconds of inaudible hiss otherwise.
+void trimTail(Samples& s, double belowPeakDb, double padSeconds);
 // Linear-interpolated rate change with a pre-filter when shrinking; voices come in at
 // whatever rate the speech engine picked.
 Samples resample(const Samples& in, int fromRate, int toRate);

@@ -36,17 +36,12 @@ void multiply(Samples& s, const Samples& by) {
 
 }  // namespace
 
-Samples walkStep(Rng& rng) {
-  Samples out = earthStep(rng, 1.0, 1.0);
-  out.resize(frames(0.5), 0.0f);  // one step per half second when looped
-  return out;
-}
+Samples walkStep(Rng& rng) { return earthStep(rng, 1.0, 1.0); }
 
 Samples runSteps(Rng& rng) {
   Samples out;
   mixAt(out, earthStep(rng, 1.0, 1.6), 0.0, 1.0);
   mixAt(out, earthStep(rng, 0.9, 1.6), 0.28, 1.0);
-  out.resize(frames(0.56), 0.0f);
   return out;
 }
 

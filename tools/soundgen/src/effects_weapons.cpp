@@ -5,9 +5,9 @@ namespace soundgen {
 
 Samples pistolShot(Rng& rng) {
   Samples out;
-  mixAt(out, noiseBurst(rng, 0.05, 1500, 9500, 0.0004, 0.006), 0.0, 1.0);   // muzzle crack
-  mixAt(out, closingNoise(rng, 0.5, 7000, 350, 0.001, 0.06), 0.0, 0.9);     // expanding gas
-  mixAt(out, thump(0.4, 190, 60, 0.025, 0.08), 0.0, 0.9);                   // chest-felt punch
+  mixAt(out, noiseBurst(rng, 0.05, 1500, 9500, 0.0004, 0.008), 0.0, 1.6);   // muzzle crack
+  mixAt(out, closingNoise(rng, 0.5, 7000, 350, 0.001, 0.05), 0.0, 1.0);     // expanding gas
+  mixAt(out, thump(0.3, 200, 70, 0.02, 0.04), 0.0, 0.6);                    // chest-felt punch
   mixAt(out, click(rng, 3100, 8, 0.01), 0.035, 0.15);                       // slide cycling
   softClip(out, 2.5);
   mixAt(out, noiseBurst(rng, 0.8, 90, 1100, 0.01, 0.22), 0.0, 0.12);        // room rumble
@@ -42,12 +42,12 @@ Samples pumpStroke(Rng& rng, double clackHz) {
 Samples shotgunBlast(Rng& rng) {
   Samples blast;
   mixAt(blast, noiseBurst(rng, 0.06, 800, 9000, 0.0004, 0.01), 0.0, 1.0);
-  mixAt(blast, closingNoise(rng, 1.0, 5500, 150, 0.001, 0.17), 0.0, 1.3);
-  mixAt(blast, thump(0.8, 130, 38, 0.05, 0.2), 0.0, 1.3);
+  mixAt(blast, closingNoise(rng, 1.0, 5500, 150, 0.001, 0.17), 0.0, 1.6);
+  mixAt(blast, thump(0.6, 160, 55, 0.03, 0.1), 0.0, 1.0);
   softClip(blast, 3.0);
   Samples out = room(blast, 1.0, 0.9, 0.18);
-  mixAt(out, pumpStroke(rng, 1450), 0.58, 0.22);  // rack back
-  mixAt(out, pumpStroke(rng, 1150), 0.80, 0.26);  // and forward
+  mixAt(out, pumpStroke(rng, 1450), 0.58, 0.35);  // rack back
+  mixAt(out, pumpStroke(rng, 1150), 0.80, 0.4);   // and forward
   out.resize(frames(1.15), 0.0f);
   return out;
 }

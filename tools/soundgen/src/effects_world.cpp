@@ -8,7 +8,7 @@ namespace soundgen {
 Samples bombBlast(Rng& rng) {
   Samples core;
   mixAt(core, noiseBurst(rng, 0.08, 500, 10000, 0.0003, 0.015), 0.0, 1.2);  // shock front
-  mixAt(core, thump(2.0, 90, 28, 0.12, 0.55), 0.0, 1.5);
+  mixAt(core, thump(2.0, 100, 42, 0.12, 0.45), 0.0, 1.2);
   mixAt(core, closingNoise(rng, 3.0, 6000, 110, 0.003, 0.5), 0.0, 1.6);
   softClip(core, 3.5);
   // Rolling rumble that outlasts the flash, with a slow uneven swell.

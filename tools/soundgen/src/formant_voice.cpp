@@ -52,17 +52,18 @@ Samples renderVoice(const VoiceShape& v) {
     prevGlottis = g;
     // Breath noise is loudest while the folds are open, as in a real throat.
     const double noise = breathTone.low(static_cast<float>(rng.bipolar())) * (0.35 + g);
-    const double source = (1.0 - v.breath) * excitation + v.breath * 2.5 * noise;
+    const double source = (1.0 - v.breath) * excitation + v.breath * 1.2 * noise;
 
     const Vowel vw = v.vowel(t);
     const double s = v.formantScale;
     const std::array<double, 4> centre{vw.f1 * s, vw.f2 * s, vw.f3 * s, 3500.0 * s};
     constexpr std::array<double, 4> kWidth{90.0, 110.0, 160.0, 250.0};
-    constexpr std::array<double, 4> kGain{1.0, 0.55, 0.28, 0.12};
-    double y = 0.0;
+    // In series, as in a real tract: each resonance has unity gain below it, so the
+    // peaks stand well clear of the valleys and the vowel is heard.
+    double y = source;
     for (std::size_t k = 0; k < formants.size(); ++k) {
       formants[k].set(centre[k], centre[k] / (kWidth[k] * s));
-      y += kGain[k] * formants[k].band(static_cast<float>(source));
+      y = formants[k].low(static_cast<float>(y));
     }
     out[i] = static_cast<float>(y * v.amplitude(t));
   }

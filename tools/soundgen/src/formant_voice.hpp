@@ -1,5 +1,5 @@
 #pragma once
-// A glottal-pulse source through parallel formant resonators. Drives the zombies, the
+// A glottal-pulse source through a chain of formant resonators. Drives the zombies, the
 // player's screams and grunts, and stands in for speech when no speech engine is present.
 #include <cstdint>
 #include <functional>

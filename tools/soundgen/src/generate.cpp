@@ -30,6 +30,7 @@ Samples render(const Clip& clip, Speech& speech) {
   if (s.empty()) throw std::runtime_error(std::string(clip.path) + ": recipe produced no samples");
   if (clip.kind != Kind::Loop) {
     removeDc(s);
+    trimTail(s, -60.0, 0.02);
     fadeEdges(s, 0.002, 0.015);
   }
   normalise(s, kPeakDb);

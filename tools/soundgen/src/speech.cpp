@@ -73,7 +73,7 @@ bool Speech::speak(const Person& who, Mood mood, std::string_view text, Samples&
     warnOnce("espeak-ng wrote an unreadable file (" + (wav ? std::string("no samples") : error) + ")");
     return false;
   }
-  out = resample(toFloat(*wav), wav->rate, kRate);
+  out = resample(toFloat(*wav), static_cast<int>(std::lround(wav->rate * who.playbackRate)), kRate);
   removeDc(out);
   trimSilence(out, 0.01f, 0.04);
   tremble(out, m.tremolo);

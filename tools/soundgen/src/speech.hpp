@@ -13,16 +13,18 @@ struct Person {
   std::string_view espeakVoice;  // voice+variant, as for -v
   int espeakPitch;               // 0..99, as for -p
   int espeakSpeed;               // words per minute, as for -s
+  double playbackRate;           // > 1 plays the line faster: higher pitch and a shorter
+                                 // vocal tract, which espeak's voices cannot do for a child
   double f0;                     // fallback speaking pitch, Hz
   double formantScale;           // fallback vocal-tract size (1 = adult man)
   double breath;                 // fallback breathiness
 };
 
 namespace people {
-inline constexpr Person kBoss{"en-us+m1", 18, 140, 92.0, 0.94, 0.14};     // older, deep
-inline constexpr Person kClarie{"en-us+f2", 58, 165, 205.0, 1.18, 0.10};  // woman
-inline constexpr Person kAj{"en-us+m3", 50, 172, 128.0, 1.02, 0.07};      // young man
-inline constexpr Person kJasper{"en-us+m4", 95, 180, 185.0, 1.12, 0.06};  // boy
+inline constexpr Person kBoss{"en-us+m1", 18, 140, 1.0, 92.0, 0.94, 0.14};     // older, deep
+inline constexpr Person kClarie{"en-us+f2", 58, 165, 1.0, 205.0, 1.18, 0.10};  // woman
+inline constexpr Person kAj{"en-us+m3", 50, 172, 1.0, 128.0, 1.02, 0.07};      // young man
+inline constexpr Person kJasper{"en-us+m3", 72, 145, 1.25, 190.0, 1.25, 0.06};  // boy
 }  // namespace people
 
 enum class Mood { Terrified, Relieved, Grateful };
