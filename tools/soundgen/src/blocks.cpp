@@ -1,6 +1,14 @@
 #include "blocks.hpp"
 
+#include <algorithm>
+
 namespace soundgen {
+namespace {
+
+// Every block ends on silence, even when its decay is cut short, or the cut clicks.
+double endTaper(double t, double seconds) { return std::min(1.0, (seconds - t) / 0.01); }
+
+}  // namespace
 
 Samples thump(double seconds, double fromHz, double toHz, double sweepTau, double tau) {
   Samples out(frames(seconds));
@@ -9,7 +17,7 @@ Samples thump(double seconds, double fromHz, double toHz, double sweepTau, doubl
     const double t = timeOf(i);
     const double f = toHz + (fromHz - toHz) * std::exp(-t / sweepTau);
     phase += f / kRate;
-    out[i] = static_cast<float>(std::sin(kTwoPi * phase) * hit(t, 0.002, tau));
+    out[i] = static_cast<float>(std::sin(kTwoPi * phase) * hit(t, 0.002, tau) * endTaper(t, seconds));
   }
   return out;
 }
@@ -21,7 +29,7 @@ Samples noiseBurst(Rng& rng, double seconds, double lowHz, double highHz, double
   lp.set(highHz, 0.707);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float x = lp.low(hp.high(static_cast<float>(rng.bipolar())));
-    out[i] = static_cast<float>(x * hit(timeOf(i), attack, tau));
+    out[i] = static_cast<float>(x * hit(timeOf(i), attack, tau) * endTaper(timeOf(i), seconds));
   }
   return out;
 }
@@ -32,7 +40,7 @@ Samples closingNoise(Rng& rng, double seconds, double fromHz, double toHz, doubl
   for (std::size_t i = 0; i < out.size(); ++i) {
     const double t = timeOf(i);
     lp.set(glide(fromHz, toHz, clamp01(t / seconds)), 0.8);
-    out[i] = static_cast<float>(lp.low(static_cast<float>(rng.bipolar())) * hit(t, attack, tau));
+    out[i] = static_cast<float>(lp.low(static_cast<float>(rng.bipolar())) * hit(t, attack, tau) * endTaper(t, seconds));
   }
   return out;
 }
@@ -45,7 +53,7 @@ Samples click(Rng& rng, double freqHz, double q, double tau, double seconds) {
     const double t = timeOf(i);
     // A couple of milliseconds of noise excites the resonance like a strike would.
     const double strike = t < 0.0015 ? rng.bipolar() * 4.0 : rng.bipolar() * 0.05;
-    out[i] = static_cast<float>(bp.band(static_cast<float>(strike)) * decay(t, tau));
+    out[i] = static_cast<float>(bp.band(static_cast<float>(strike)) * decay(t, tau) * endTaper(t, seconds));
   }
   return out;
 }
@@ -82,7 +90,7 @@ Samples modal(double seconds, std::initializer_list<Partial> partials, double at
   for (const Partial& p : partials) {
     for (std::size_t i = 0; i < out.size(); ++i) {
       const double t = timeOf(i);
-      out[i] += static_cast<float>(p.gain * std::sin(kTwoPi * p.freqHz * t) * hit(t, attack, p.tau));
+      out[i] += static_cast<float>(p.gain * std::sin(kTwoPi * p.freqHz * t) * hit(t, attack, p.tau) * endTaper(t, seconds));
     }
   }
   return out;

@@ -96,7 +96,7 @@ Samples playerFall(Rng& rng) {
   v.vibratoDepth = 0.03;
   v.seed = rng.next();
   Samples out = renderVoice(v);
-  normalise(out, -6.0);
+  normalise(out, -3.0);
   // Wind picks up as the fall speeds up.
   Samples wind(frames(land), 0.0f);
   Svf bp;
@@ -106,8 +106,8 @@ Samples playerFall(Rng& rng) {
     wind[i] = static_cast<float>(bp.band(static_cast<float>(rng.bipolar())) * x * x);
   }
   mixAt(out, wind, 0.0, 0.5);
-  mixAt(out, thump(0.5, 95, 38, 0.04, 0.13), land, 1.3);
-  mixAt(out, noiseBurst(rng, 0.4, 40, 600, 0.002, 0.08), land, 1.0);
+  mixAt(out, thump(0.5, 95, 38, 0.04, 0.13), land, 0.7);
+  mixAt(out, noiseBurst(rng, 0.4, 40, 600, 0.002, 0.08), land, 0.6);
   mixAt(out, crackle(rng, 0.3, 150, 0.1, 800, 3000), land, 0.35);
   return room(out, 0.8, 0.4, 0.08);
 }

@@ -1,5 +1,6 @@
 #include "formant_voice.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace soundgen {
@@ -65,7 +66,9 @@ Samples renderVoice(const VoiceShape& v) {
       formants[k].set(centre[k], centre[k] / (kWidth[k] * s));
       y = formants[k].low(static_cast<float>(y));
     }
-    out[i] = static_cast<float>(y * v.amplitude(t));
+    // Close over the last few milliseconds in case the caller's envelope stops mid-note.
+    const double taper = std::min(1.0, (v.seconds - t) / 0.02);
+    out[i] = static_cast<float>(y * v.amplitude(t) * taper);
   }
   removeDc(out);
   return out;
