@@ -87,16 +87,10 @@ MeshData SafeHouse(std::uint32_t seed) {
     for (float side : {-1.0f, 1.0f}) {
         m.box(Place({0, h + 0.5f, side * (kSafeHalf - 0.15f)}), {2 * kSafeHalf + 0.1f, 0.4f, 0.3f}, concrete);
         m.box(Place({side * (kSafeHalf - 0.15f), h + 0.5f, 0}), {0.3f, 0.4f, 2 * kSafeHalf - 0.5f}, concrete);
-        for (float t : {-0.6f, 0.0f, 0.6f}) {
+        for (float t : {-0.6f, 0.6f}) {
             m.box(Place({t * kSafeHalf, h + 0.85f, side * (kSafeHalf - 0.15f)}), {0.9f, 0.3f, 0.32f}, concrete * 1.04f);
             m.box(Place({side * (kSafeHalf - 0.15f), h + 0.85f, t * kSafeHalf}), {0.32f, 0.3f, 0.9f}, concrete * 1.04f);
         }
-    }
-    // Dark plinth band around the foot of the walls.
-    m.box(Place({0, 0.3f, -kSafeHalf - 0.02f}), {2 * kSafeHalf + 0.08f, 0.6f, 0.08f}, dark);
-    for (float x : {-1.0f, 1.0f}) {
-        m.box(Place({x * (kSafeHalf + 0.02f), 0.3f, 0}), {0.08f, 0.6f, 2 * kSafeHalf + 0.08f}, dark);
-        m.box(Place({x * (kDoorHalfWidth + segment * 0.5f), 0.3f, kSafeHalf + 0.02f}), {segment, 0.6f, 0.08f}, dark);
     }
     // Boarded-up windows on the sides and back, and rusty plates bolted on the front.
     auto boards = [&](glm::vec3 c, float yaw) {

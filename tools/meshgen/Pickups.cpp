@@ -5,15 +5,15 @@
 namespace tv::meshgen {
 namespace {
 
-// Red explosive barrel, 0.6 m across and 0.9 m tall, two steel bands and a hazard diamond.
+// Red explosive barrel, 0.6 m across and 0.9 m tall, steel rims and a middle band and a hazard diamond.
 MeshData Barrel(std::uint32_t seed) {
     MeshBuilder m(seed);
     const Rgb red = Hex(0xc42a1c), steel = Hex(0x3c3c3e);
     m.prism(Place({0, 0, 0}), 10, 0.29f, 0.29f, 0.9f, red);
-    for (float y : {0.02f, 0.3f, 0.58f, 0.86f}) m.prism(Place({0, y, 0}), 10, 0.305f, 0.305f, 0.04f, steel);
+    for (float y : {0.02f, 0.43f, 0.86f}) m.prism(Place({0, y, 0}), 10, 0.305f, 0.305f, 0.04f, steel);
     m.prism(Place({0.12f, 0.9f, 0.05f}), 6, 0.04f, 0.04f, 0.025f, steel * 1.3f);
-    m.box(Place({0, 0.44f, 0.285f}, {0, 0, 45}), {0.16f, 0.16f, 0.02f}, Hex(0xf0c020));
-    m.box(Place({0, 0.44f, 0.296f}, {0, 0, 45}), {0.06f, 0.06f, 0.01f}, Hex(0x141414));
+    m.box(Place({0, 0.62f, 0.285f}, {0, 0, 45}), {0.16f, 0.16f, 0.02f}, Hex(0xf0c020));
+    m.box(Place({0, 0.62f, 0.296f}, {0, 0, 45}), {0.06f, 0.06f, 0.01f}, Hex(0x141414));
     return m.finish();
 }
 
