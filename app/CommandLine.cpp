@@ -1,0 +1,38 @@
+#include <CLI/CLI.hpp>
+
+#include "app/Options.h"
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
+    CLI::App cli{"Tarnvale: cross a zombie-held map, free the trapped and lead them to the safe house."};
+    cli.add_flag("--headless", o.headless, "Run without a window or sound, frame by frame");
+    cli.add_option("--data-dir", o.dataDir, "Folder for the save (both data folders)");
+    std::uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+    cli.add_option("--dt", o.dt, "Fixed frame time in seconds (headless default 1/60)")->check(CLI::PositiveNumber);
+    cli.add_option("--scene", o.scene, "Start in this scene (after the start menu's start-up)");
+    int level = 0;
+    auto* levelOpt = cli.add_option("--level", level, "Current level before the first scene")->check(CLI::NonNegativeNumber);
+    cli.add_option("--script", o.script, "Automation commands from a file, or - for standard input");
+    cli.add_option("--screenshot", o.screenshot, "Render --frames frames, write this PNG and exit");
+    cli.add_option("--frames", o.frames, "Frames to run before --screenshot")->check(CLI::PositiveNumber);
+    cli.add_option("--network", o.network, "Internet reachability: none, wifi or carrier")
+        ->check(CLI::IsMember({"none", "wifi", "carrier"}));
+    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
+    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (*seedOpt) o.seed = seed;
+    if (*levelOpt) o.level = level;
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr, "--screenshot needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen works)\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "app/Game.h"
+
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Random.h"
+#include "platform/scenefile/SceneFile.h"
+
+namespace app {
+
+Game::Game(const Options& options) : options_(options) {
+    engine_ = std::make_unique<tv::Engine>();
+    engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
+    tv::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
+}
+
+Game::~Game() { engine_.reset(); }
+
+void Game::Boot(const std::function<void()>& runFrame) {
+    if (options_.level) {
+        if (const tv::StaticInfo* level = tv::registry::FindStatic("LoadingScript.Level")) level->set(*options_.level);
+    }
+    engine_->LoadSceneNow("MainScene");
+    if (!options_.scene.empty() && options_.scene != "MainScene") {
+        // The menu's start-up (the save) runs in its first frame; the scene follows it.
+        engine_->RequestScene(options_.scene);
+        runFrame();
+        if (engine_->activeSceneName() != options_.scene) {
+            throw std::runtime_error("scene \"" + options_.scene + "\" could not be loaded (see the log)");
+        }
+    }
+}
+
+}  // namespace app

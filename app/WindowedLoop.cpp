@@ -1,0 +1,94 @@
+#include <chrono>
+#include <cstdio>
+
+#include <SDL2/SDL.h>
+
+#include "app/Automation.h"
+#include "app/Game.h"
+#include "app/Loops.h"
+#include "app/ScriptReader.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Stats.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/Window.h"
+
+namespace app {
+namespace {
+
+class WindowHost : public AutomationHost {
+public:
+    WindowHost(tv::Engine& engine, tv::Window& window, double fixedDt)
+        : engine_(engine), window_(window), fixedDt_(fixedDt), last_(std::chrono::steady_clock::now()) {}
+
+    void RunFrame() override {
+        auto now = std::chrono::steady_clock::now();
+        double real = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        if (!window_.PollEvents()) closed_ = true;
+        engine_.Frame(fixedDt_ > 0 ? fixedDt_ : std::min(real, 0.25));
+        tv::FrameRenderer::Draw();
+        tv::Stats::frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - now).count();
+        window_.Present();
+    }
+    double frameDt() const override { return fixedDt_ > 0 ? fixedDt_ : 1.0 / 60.0; }
+    bool Screenshot(const std::string& path, std::string* error) override {
+        // The back buffer is undefined after a swap: draw the current state again.
+        tv::FrameRenderer::Draw();
+        return window_.SaveScreenshot(path, error);
+    }
+    bool closed() const { return closed_; }
+
+private:
+    tv::Engine& engine_;
+    tv::Window& window_;
+    double fixedDt_;
+    std::chrono::steady_clock::time_point last_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    Game game(options);
+    tv::Window window;
+    try {
+        window.Open("Tarnvale", options.width, options.height);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tarnvale: %s\n", e.what());
+        return 1;
+    }
+    WindowHost host(game.engine(), window, options.dt);
+    try {
+        game.Boot([&] { host.RunFrame(); });
+    } catch (const std::exception& e) {
+        tv::Log::Error(e.what());
+        return 1;
+    }
+    if (!options.screenshot.empty()) {
+        for (int i = 0; i < options.frames; ++i) host.RunFrame();
+        std::string error;
+        if (!host.Screenshot(options.screenshot, &error)) {
+            std::fprintf(stderr, "tarnvale: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    Automation automation(host);
+    if (!options.script.empty()) {
+        ScriptReader reader(options.script);
+        std::string line;
+        while (!automation.quitRequested() && !tv::Application::quitRequested() && !host.closed() && reader.Next(line)) {
+            std::string answer = automation.Execute(line);
+            if (answer.empty()) continue;
+            std::fwrite(answer.data(), 1, answer.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        }
+        if (automation.quitRequested()) return 0;
+    }
+    while (!host.closed() && !tv::Application::quitRequested()) host.RunFrame();
+    return 0;
+}
+
+}  // namespace app

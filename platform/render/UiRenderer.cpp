@@ -1,0 +1,7 @@
+#include "platform/render/UiRenderer.h"
+
+namespace tv {
+
+void UiRenderer::Draw() {}
+
+}  // namespace tv

@@ -1,0 +1,203 @@
+#include "LifecycleProbe.h"
+#include "platform/core/Engine.h"
+#include "support/EngineFixture.h"
+
+namespace tvtest {
+namespace {
+
+using tv::Object;
+
+class Spawner : public tv::Component {
+public:
+    tv::Handle<Object> original;
+    tv::Handle<Object> copy;
+    bool activate = false;
+    bool spawned = false;
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        copy = &tv::Instantiate(*original);
+        if (activate) copy->SetActive(true);
+    }
+};
+
+class SelfDestroyInStart : public CountingProbe {
+public:
+    void Start() override {
+        CountingProbe::Start();
+        tv::Destroy(&gameObject());
+    }
+};
+
+class SpawnInOnDestroy : public tv::Component {
+public:
+    static inline int spawned = 0;
+    void OnDestroy() override {
+        ++spawned;
+        Object::Create("Leftover");
+    }
+};
+
+class Thrower : public tv::Component {
+public:
+    void Update() override { throw std::runtime_error("thrown on purpose"); }
+};
+
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Calls().clear();
+    }
+};
+
+TEST_F(LifecycleTest, CopyInstantiatedDuringUpdateAwakesAtOnceAndStartsNextFrame) {
+    Object& templ = Make("Template");
+    auto& probe = templ.AddComponent<CountingProbe>();
+    templ.SetActive(false);
+    auto& spawner = Make("Spawner").AddComponent<Spawner>();
+    spawner.original = &templ;
+    Step();
+    ASSERT_TRUE(spawner.copy);
+    auto* copyProbe = spawner.copy->GetComponent<CountingProbe>();
+    ASSERT_NE(copyProbe, nullptr);
+    EXPECT_NE(copyProbe, &probe);
+    // The original was inactive, so is the copy: nothing runs until it is activated.
+    EXPECT_EQ(copyProbe->awake, 0);
+    spawner.copy->SetActive(true);
+    EXPECT_EQ(copyProbe->awake, 1);
+    EXPECT_EQ(copyProbe->start, 0);
+    Step();
+    EXPECT_EQ(copyProbe->start, 1);
+    EXPECT_EQ(copyProbe->update, 1);
+}
+
+TEST_F(LifecycleTest, ActiveCopyMadeInUpdateGetsStartBeforeItsFirstUpdateNextFrame) {
+    Object& templ = Make("Template");
+    templ.SetActive(false);
+    LifecycleProbe::nextLabel = "copy";
+    templ.AddComponent<LifecycleProbe>();
+    LifecycleProbe::nextLabel = "probe";
+    auto& spawner = Make("Spawner").AddComponent<Spawner>();
+    spawner.original = &templ;
+    spawner.activate = true;
+    Calls().clear();
+    Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
+    Calls().clear();
+    Step();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"copy.Start", "copy.FixedUpdate", "copy.Update", "copy.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EndOfFrameDestroyStillCountsAsChildUntilTheFrameEnds) {
+    Object& parent = Make("Parent");
+    Object& a = Make("A", &parent);
+    Make("B", &parent);
+    tv::Handle<Object> handle = &a;
+    tv::Destroy(&a);
+    EXPECT_EQ(parent.transform().childCount(), 2);
+    EXPECT_TRUE(handle);
+    Step();
+    EXPECT_EQ(parent.transform().childCount(), 1);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(parent.transform().GetChild(0).gameObject().name, "B");
+}
+
+TEST_F(LifecycleTest, DestroyImmediateDropsTheChildAtOnce) {
+    Object& parent = Make("Parent");
+    Object& a = Make("A", &parent);
+    LifecycleProbe::nextLabel = "A";
+    a.AddComponent<LifecycleProbe>();
+    LifecycleProbe::nextLabel = "G";
+    Make("Grandchild", &a).AddComponent<LifecycleProbe>();
+    LifecycleProbe::nextLabel = "probe";
+    tv::Handle<Object> handle = &a;
+    Calls().clear();
+    tv::DestroyImmediate(&a);
+    EXPECT_EQ(parent.transform().childCount(), 0);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.OnDisable", "G.OnDisable", "A.OnDestroy", "G.OnDestroy"}));
+    EXPECT_THROW(handle->name, tv::MissingReferenceError);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForScaledGameTime) {
+    Object& a = Make("A");
+    tv::Handle<Object> handle = &a;
+    tv::Destroy(&a, 0.5);
+    StepSeconds(0.45);
+    EXPECT_TRUE(handle);
+    tv::Time::timeScale = 0;
+    Step(100);
+    EXPECT_TRUE(handle);
+    tv::Time::timeScale = 1;
+    StepSeconds(0.06);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(LifecycleTest, AwakeWaitsForFirstActivationAndStartRunsOnce) {
+    Object& a = Make("A");
+    a.SetActive(false);
+    auto& p = a.AddComponent<CountingProbe>();
+    Step();
+    EXPECT_EQ(p.awake, 0);
+    a.SetActive(true);
+    Step();
+    a.SetActive(false);
+    Step();
+    a.SetActive(true);
+    Step();
+    EXPECT_EQ(p.awake, 1);
+    EXPECT_EQ(p.start, 1);
+    EXPECT_EQ(p.enabled, 2);
+    EXPECT_EQ(p.disabled, 1);
+    EXPECT_EQ(p.update, 2);
+}
+
+TEST_F(LifecycleTest, InactiveParentStopsChildrenWithoutChangingTheirFlags) {
+    Object& parent = Make("Parent");
+    Object& child = Make("Child", &parent);
+    auto& p = child.AddComponent<CountingProbe>();
+    parent.SetActive(false);
+    Step();
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(p.update, 0);
+    parent.SetActive(true);
+    Step();
+    EXPECT_EQ(p.update, 1);
+}
+
+TEST_F(LifecycleTest, HostileComponentsDoNotBreakTheFrame) {
+    auto& self = Make("Self").AddComponent<SelfDestroyInStart>();
+    tv::Handle<SelfDestroyInStart> selfHandle = &self;
+    Make("Spawny").AddComponent<SpawnInOnDestroy>();
+    Make("Thrower").AddComponent<Thrower>();
+    auto& survivor = Make("Survivor").AddComponent<CountingProbe>();
+    Step();
+    EXPECT_FALSE(selfHandle) << "destroyed at the end of its first frame";
+    EXPECT_EQ(survivor.update, 1) << "a throwing Update does not stop the others";
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{"error: thrown on purpose"});
+    SpawnInOnDestroy::spawned = 0;
+    tv::DestroyImmediate(Object::Find("Spawny"));
+    EXPECT_EQ(SpawnInOnDestroy::spawned, 1);
+    EXPECT_NE(Object::Find("Leftover"), nullptr);
+    Step();
+    EXPECT_EQ(survivor.update, 2);
+}
+
+TEST_F(LifecycleTest, ComponentAddedToAnInactiveObjectIsNotFoundByTagUntilActive) {
+    Object& a = Make("A");
+    a.tag = "Enemy";
+    Object& b = Make("B");
+    b.tag = "Enemy";
+    a.SetActive(false);
+    EXPECT_EQ(Object::FindWithTag("Enemy"), &b);
+    EXPECT_EQ(Object::FindGameObjectsWithTag("Enemy"), std::vector<Object*>{&b});
+    a.SetActive(true);
+    EXPECT_EQ(Object::FindWithTag("Enemy"), &a) << "first in scene order";
+    EXPECT_EQ(Object::FindGameObjectsWithTag("Enemy"), (std::vector<Object*>{&a, &b}));
+    EXPECT_EQ(Object::FindWithTag("Nothing"), nullptr);
+}
+
+}  // namespace
+}  // namespace tvtest

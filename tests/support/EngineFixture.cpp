@@ -1,0 +1,72 @@
+#include "support/EngineFixture.h"
+
+#include <cmath>
+
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/scenefile/SceneFile.h"
+
+namespace tvtest {
+
+void EngineTest::SetUp() {
+    tv::Log::SetConsole(std::getenv("TARNVALE_TEST_LOG") != nullptr);
+    tv::Log::Clear();
+    tv::Random::Seed(1);
+    tv::Input::Reset();
+    tv::Application::Reset();
+    tv::Screen::width = 1280;
+    tv::Screen::height = 720;
+    engine_ = std::make_unique<tv::Engine>();
+    engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
+    engine_->ResetScene("Test");
+    automation_ = std::make_unique<app::Automation>(*this);
+}
+
+void EngineTest::TearDown() {
+    automation_.reset();
+    engine_.reset();
+}
+
+tv::Object& EngineTest::Make(const std::string& name, tv::Object* parent) { return tv::Object::Create(name, parent); }
+
+void EngineTest::Step(int frames) {
+    for (int i = 0; i < frames; ++i) engine_->Frame(dt);
+}
+
+void EngineTest::StepSeconds(double seconds) { Step(static_cast<int>(std::ceil(seconds / dt - 1e-9))); }
+
+void EngineTest::LoadSceneText(const std::string& json) {
+    try {
+        tv::SceneFile::LoadFromText(json);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+}
+
+void EngineTest::LoadScene(const std::string& name) {
+    try {
+        engine_->LoadSceneNow(name);
+    } catch (const std::exception& e) {
+        FAIL() << e.what();
+    }
+}
+
+nlohmann::json EngineTest::Command(const std::string& line) { return nlohmann::json::parse(automation_->Execute(line)); }
+
+nlohmann::json EngineTest::Ok(const std::string& line) {
+    nlohmann::json answer = Command(line);
+    EXPECT_TRUE(answer.value("ok", false)) << line << " -> " << answer.dump();
+    return answer;
+}
+
+std::vector<std::string> EngineTest::ErrorLines() const {
+    std::vector<std::string> out;
+    for (const auto& l : tv::Log::Lines()) {
+        if (l.rfind("error: ", 0) == 0) out.push_back(l);
+    }
+    return out;
+}
+
+}  // namespace tvtest
