@@ -70,7 +70,7 @@ std::vector<std::string> Inspect(const MeshData& mesh, const MeshRecipe* recipe)
 
 }  // namespace
 
-int CheckMeshes(const std::string& dir, std::ostream& out) {
+int CheckMeshes(const std::string& dir, std::ostream& out, bool quiet) {
     namespace fs = std::filesystem;
     std::map<std::string, MeshRecipe> recipes;
     for (MeshRecipe& r : AllRecipes()) recipes.emplace(r.name, std::move(r));
@@ -118,15 +118,17 @@ int CheckMeshes(const std::string& dir, std::ostream& out) {
         const auto found = recipes.find(name);
         const std::size_t triangles = mesh.indices.size() / 3;
         totalTriangles += int(triangles);
-        out << std::left << std::setw(16) << name << std::right << std::setw(5) << triangles << " tris  "
+        if (!quiet)
+            out << std::left << std::setw(16) << name << std::right << std::setw(5) << triangles << " tris  "
             << std::setw(2) << mesh.joints.size() << " joints  size " << Vec(mesh.boundsMax - mesh.boundsMin) << "  bounds "
             << Vec(mesh.boundsMin) << " .. " << Vec(mesh.boundsMax) << "\n";
         for (const std::string& problem : Inspect(mesh, found == recipes.end() ? nullptr : &found->second)) {
-            out << "  problem: " << problem << "\n";
+            out << (quiet ? name + ": " : std::string("  problem: ")) << problem << "\n";
             ++problems;
         }
     }
-    out << names.size() << " meshes, " << totalTriangles << " triangles, " << problems << " problems\n";
+    if (!quiet || problems)
+        out << names.size() << " meshes, " << totalTriangles << " triangles, " << problems << " problems\n";
     return problems;
 }
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 int Usage() {
     std::cerr << "usage: tarnvale_meshgen --out DIR           write every mesh and manifest.txt into DIR\n"
-                 "       tarnvale_meshgen --check DIR         reload and check every mesh in DIR\n"
+                 "       tarnvale_meshgen --check DIR [--quiet]  reload and check every mesh in DIR\n"
                  "       tarnvale_meshgen --preview DIR PNG [NAME...]  contact sheet, front and 3/4 views\n"
                  "       tarnvale_meshgen --lineup DIR PNG [NAME...]   side by side at one scale\n";
     return 2;
@@ -53,7 +53,8 @@ std::vector<NamedMesh> LoadNamed(const std::string& dir, int argc, char** argv, 
 int main(int argc, char** argv) {
     try {
         if (argc == 3 && !std::strcmp(argv[1], "--out")) return Generate(argv[2]);
-        if (argc == 3 && !std::strcmp(argv[1], "--check")) return CheckMeshes(argv[2], std::cout) == 0 ? 0 : 1;
+        if ((argc == 3 || (argc == 4 && !std::strcmp(argv[3], "--quiet"))) && !std::strcmp(argv[1], "--check"))
+            return CheckMeshes(argv[2], std::cout, argc == 4) == 0 ? 0 : 1;
         if (argc >= 4 && !std::strcmp(argv[1], "--preview")) {
             WriteContactSheet(argv[3], LoadNamed(argv[2], argc, argv, 4));
             return 0;
