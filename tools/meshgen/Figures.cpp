@@ -23,11 +23,10 @@ MeshData Player(std::uint32_t seed) {
     Band(f, Chest, f.chestTop() - 0.01f * s, 0.04f * s, 0.02f * s, trim);
     FrontStrip(f, 0, f.chestTop(), f.at(Spine).y - 0.08f * s, 0.016f * s, Hex(0xc8d0d0), 0.006f * s);
     for (float x : {-1.0f, 1.0f}) {
+        const Side side = x < 0 ? Side::Left : Side::Right;
         Patch(f, x * 0.09f * s, f.at(Spine).y + 0.02f * s, 0.07f * s, 0.06f * s, true, trim);
-        Cuff(f, Limb(LowerArmL, x < 0 ? Side::Left : Side::Right), f.at(Limb(HandL, x < 0 ? Side::Left : Side::Right)) +
-             glm::vec3(0, 0.0f, 0), 0.037f * s, 0.04f * s, trim);
-        Cuff(f, Limb(LowerLegL, x < 0 ? Side::Left : Side::Right), f.at(Limb(FootL, x < 0 ? Side::Left : Side::Right)),
-             0.055f * s, 0.16f * s, boots * 0.9f);
+        Cuff(f, Limb(LowerArmL, side), f.at(Limb(HandL, side)), 0.037f * s, 0.04f * s, trim);
+        Cuff(f, Limb(LowerLegL, side), f.at(Limb(FootL, side)), 0.055f * s, 0.16f * s, boots * 0.9f);
     }
     Backpack(f, Hex(0x8a5a2a), Hex(0x33302c));
     return f.finish();

@@ -41,7 +41,8 @@ struct BodyShape {
 };
 
 // Builds one articulated figure: a body of rigid parts, one joint each, plus the details that
-// set the figures apart (added by the caller with the attach helpers).
+// set the figures apart (added by the caller with the attach helpers). The rest pose stands
+// straight with the arms hanging at the sides; a hunch leans chest, shoulders and head forward.
 class Figure {
 public:
     Figure(const BodyShape& shape, std::uint32_t seed);
@@ -68,7 +69,7 @@ public:
 
     struct Outfit {
         Rgb skin, pelvis, belly, chest, upperArm, lowerArm, upperLeg, lowerLeg, shoe;
-        float sleeve = 1.0f;  // how much of the upper arm the sleeve covers (0..1); lower arm follows upperArm colour past 1
+        float sleeve = 1.0f;    // how much of the upper arm the sleeve covers (0..1); bare skin below
         float legCover = 1.0f;  // how much of the upper leg the trousers or shorts cover
         Rgb eyes = Hex(0x1a1a1a);
         bool bareRightForearm = false;  // a sleeve torn off below the elbow
