@@ -19,6 +19,7 @@ struct EulerCase {
     glm::vec3 euler;
     glm::vec3 input;
     glm::vec3 expected;
+    friend void PrintTo(const EulerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EulerConvention : public ::testing::TestWithParam<EulerCase> {};

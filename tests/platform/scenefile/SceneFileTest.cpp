@@ -93,6 +93,7 @@ struct BadScene {
     const char* name;
     std::string json;
     std::vector<std::string> mentions;  // every text the error must name
+    friend void PrintTo(const BadScene& c, std::ostream* os) { *os << c.name; }
 };
 
 class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadScene> {};
