@@ -95,7 +95,7 @@ nlohmann::ordered_json ObjectInfo(tv::Object& o) {
     for (const auto& c : o.components()) components.push_back(c->typeName());
     return nlohmann::ordered_json{{"name", o.name},
             {"path", o.path()},
-            {"tag", o.tag},
+            {"tag", o.tag()},
             {"layer", o.layer},
             {"active", o.activeSelf()},
             {"activeInHierarchy", o.activeInHierarchy()},

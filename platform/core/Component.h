@@ -54,8 +54,8 @@ public:
     Object& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }
     const std::string& name() const { return object_->name; }
-    const std::string& tag() const { return object_->tag; }
-    bool CompareTag(std::string_view t) const { return object_->tag == t; }
+    const std::string& tag() const { return object_->tag(); }
+    bool CompareTag(std::string_view t) const { return object_->CompareTag(t); }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

@@ -118,6 +118,36 @@ void Engine::Reparent(Object& child, Object* newParent) {
     if (child.inScene_) RefreshActive(child);
 }
 
+const std::vector<Object*>& Engine::TaggedObjects(const std::string& tag) const {
+    static const std::vector<Object*> none;
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? none : it->second;
+}
+
+void Engine::Retag(Object& o, const std::string& oldTag) {
+    if (oldTag != "Untagged") {
+        auto& list = tagIndex_[oldTag];
+        list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+    }
+    if (o.tag_ != "Untagged") tagIndex_[o.tag_].push_back(&o);
+}
+
+namespace {
+void SceneOrderKey(const Engine& e, const Object& o, std::vector<int>& key) {
+    key.clear();
+    for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    (void)e;
+}
+}  // namespace
+
+bool Engine::BeforeInSceneOrder(const Object& a, const Object& b) const {
+    std::vector<int> ka, kb;
+    SceneOrderKey(*this, a, ka);
+    SceneOrderKey(*this, b, kb);
+    return ka < kb;
+}
+
 int Engine::RootIndexOf(const Object& o) const {
     auto it = std::find(roots_.begin(), roots_.end(), &o);
     return it == roots_.end() ? -1 : static_cast<int>(it - roots_.begin());
@@ -201,7 +231,7 @@ Object& Engine::CloneTree(const Object& src, std::unordered_map<const Object*, O
                           std::unordered_map<const Component*, Component*>& cm) {
     Object& dst = CreateDetached(src.name);
     om[&src] = &dst;
-    dst.tag = src.tag;
+    dst.SetTag(src.tag_);
     dst.layer = src.layer;
     dst.activeSelf_ = src.activeSelf_;
     dst.transform_.localPosition_ = src.transform_.localPosition_;
@@ -318,6 +348,10 @@ void Engine::DestroyNow(Object& o) {
     }
     for (Object* x : sub) {
         x->activeInHierarchy_ = false;
+        if (x->tag_ != "Untagged") {
+            auto& list = tagIndex_[x->tag_];
+            list.erase(std::remove(list.begin(), list.end(), x), list.end());
+        }
         for (auto& c : x->components_) {
             KillSequences(*c);
             c->destroyed_ = true;

@@ -118,6 +118,12 @@ public:
         }
     }
 
+    /// Objects carrying a tag (any state, scene order not kept); "Untagged" is not indexed.
+    const std::vector<Object*>& TaggedObjects(const std::string& tag) const;
+    void Retag(Object& o, const std::string& oldTag);
+    /// True when a comes before b in scene order (depth first, children in order).
+    bool BeforeInSceneOrder(const Object& a, const Object& b) const;
+
     std::size_t objectCount() const { return owned_.size(); }
     std::size_t componentCount() const;
 
@@ -152,6 +158,7 @@ private:
     std::vector<std::unique_ptr<Object>> owned_;       // every live object: scene, detached, templates
     std::vector<std::unique_ptr<Object>> graveyard_;   // destroyed, freed at a safe point
     std::vector<Object*> roots_;
+    std::unordered_map<std::string, std::vector<Object*>> tagIndex_;
     std::vector<Component*> updates_, fixedUpdates_, lateUpdates_, pendingStarts_;
     std::vector<SequenceEntry> sequences_;
     std::vector<Object*> destroyQueue_;

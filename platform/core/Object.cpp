@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 
 namespace tv {
@@ -8,6 +10,13 @@ Object::Object(std::string n) : name(std::move(n)) {}
 Object::~Object() = default;
 
 void Object::SetActive(bool active) { Engine::Current().SetActive(*this, active); }
+
+void Object::SetTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(t);
+    if (!destroyed_) Engine::Current().Retag(*this, old);
+}
 
 void Object::AttachComponent(std::unique_ptr<Component> c, const ComponentType& type) {
     if (destroyed_) detail::ThrowMissing("destroyed");
@@ -85,24 +94,42 @@ Object* Object::Find(std::string_view nameOrPath) {
     return found;
 }
 
+// Tagged objects are indexed, so finding the player or a group by tag does not walk the scene.
 Object* Object::FindWithTag(std::string_view tag) {
-    Object* found = nullptr;
-    WalkScene([&](Object& o) {
-        if (o.activeInHierarchy() && o.tag == tag) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    Engine& e = Engine::Current();
+    if (tag == "Untagged") {
+        Object* found = nullptr;
+        WalkScene([&](Object& o) {
+            if (o.activeInHierarchy() && o.tag_ == tag) {
+                found = &o;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    Object* best = nullptr;
+    for (Object* o : e.TaggedObjects(std::string(tag))) {
+        if (!o->activeInHierarchy()) continue;
+        if (!best || e.BeforeInSceneOrder(*o, *best)) best = o;
+    }
+    return best;
 }
 
 std::vector<Object*> Object::FindGameObjectsWithTag(std::string_view tag) {
+    Engine& e = Engine::Current();
     std::vector<Object*> out;
-    WalkScene([&](Object& o) {
-        if (o.activeInHierarchy() && o.tag == tag) out.push_back(&o);
-        return true;
-    });
+    if (tag == "Untagged") {
+        WalkScene([&](Object& o) {
+            if (o.activeInHierarchy() && o.tag_ == tag) out.push_back(&o);
+            return true;
+        });
+        return out;
+    }
+    for (Object* o : e.TaggedObjects(std::string(tag))) {
+        if (o->activeInHierarchy()) out.push_back(o);
+    }
+    std::sort(out.begin(), out.end(), [&](Object* a, Object* b) { return e.BeforeInSceneOrder(*a, *b); });
     return out;
 }
 

@@ -17,7 +17,6 @@ struct ComponentType;
 class Object {
 public:
     std::string name;
-    std::string tag = "Untagged";
     int layer = 0;  ///< 0–31
 
     Object(const Object&) = delete;
@@ -29,7 +28,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    bool CompareTag(std::string_view t) const { return tag == t; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
     /// True for the root objects of loaded templates, which live outside every scene.
     bool isTemplate() const { return isTemplate_; }
     bool destroyPending() const { return destroyPending_; }
@@ -76,6 +77,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
+    std::string tag_ = "Untagged";
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     SlotRef ref_;

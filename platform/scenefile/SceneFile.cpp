@@ -83,7 +83,9 @@ public:
             try {
                 if (key == "name" || key == "template" || key == "components" || key == "children") continue;
                 if (key == "tag") {
-                    FieldCodec<std::string>::Set(o->tag, value, *this);
+                    std::string tag;
+                    FieldCodec<std::string>::Set(tag, value, *this);
+                    o->SetTag(std::move(tag));
                 } else if (key == "layer") {
                     FieldCodec<int>::Set(o->layer, value, *this);
                     if (o->layer < 0 || o->layer > 31) throw FieldError("a layer is 0 to 31");

@@ -185,11 +185,11 @@ TEST_F(LifecycleTest, HostileComponentsDoNotBreakTheFrame) {
     EXPECT_EQ(survivor.update, 2);
 }
 
-TEST_F(LifecycleTest, ComponentAddedToAnInactiveObjectIsNotFoundByTagUntilActive) {
+TEST_F(LifecycleTest, FindByTagSkipsInactiveObjectsAndFollowsSceneOrder) {
     Object& a = Make("A");
-    a.tag = "Enemy";
+    a.SetTag("Enemy");
     Object& b = Make("B");
-    b.tag = "Enemy";
+    b.SetTag("Enemy");
     a.SetActive(false);
     EXPECT_EQ(Object::FindWithTag("Enemy"), &b);
     EXPECT_EQ(Object::FindGameObjectsWithTag("Enemy"), std::vector<Object*>{&b});
@@ -197,6 +197,14 @@ TEST_F(LifecycleTest, ComponentAddedToAnInactiveObjectIsNotFoundByTagUntilActive
     EXPECT_EQ(Object::FindWithTag("Enemy"), &a) << "first in scene order";
     EXPECT_EQ(Object::FindGameObjectsWithTag("Enemy"), (std::vector<Object*>{&a, &b}));
     EXPECT_EQ(Object::FindWithTag("Nothing"), nullptr);
+    // Scene order, not creation order: a moved under b comes after it.
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(Object::FindWithTag("Enemy"), &b);
+    b.SetTag("Friend");
+    EXPECT_EQ(Object::FindWithTag("Enemy"), &a);
+    EXPECT_EQ(Object::FindWithTag("Friend"), &b);
+    tv::DestroyImmediate(&a);
+    EXPECT_EQ(Object::FindWithTag("Enemy"), nullptr);
 }
 
 }  // namespace

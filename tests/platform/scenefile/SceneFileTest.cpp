@@ -84,7 +84,7 @@ TEST_F(SceneFileTest, FillsFieldsAndResolvesReferencesForwardAndToComponents) {
     EXPECT_EQ(w->Offset, glm::vec3(1, 2, 3));
     ASSERT_EQ(w->Items.size(), 3u);
     EXPECT_FALSE(w->Items[2]);
-    EXPECT_EQ(canvas->tag, "UI");
+    EXPECT_EQ(canvas->tag(), "UI");
     EXPECT_EQ(canvas->layer, 5);
     EXPECT_FALSE(w->Panel->activeSelf());
 }
