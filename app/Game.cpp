@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/scenefile/SceneFile.h"
 
@@ -12,6 +13,9 @@ namespace app {
 Game::Game(const Options& options) : options_(options) {
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
+    // Headless runs are silent; a window opens the sound device before the first scene.
+    tv::AudioSystem::useDevice = !options.headless;
+    if (tv::AudioSystem::useDevice) engine_->GetSystem<tv::AudioSystem>();
     tv::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
 }
 
