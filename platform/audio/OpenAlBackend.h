@@ -1,6 +1,7 @@
 #pragma once
 // Voices rendered through OpenAL Soft: one AL source per voice from a bounded pool, one AL
 // buffer per clip, made on its first play. Voices are not positioned (the game is 2D in sound).
+// It makes its context current: keep one at a time.
 #include <memory>
 #include <string>
 
