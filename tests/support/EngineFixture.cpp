@@ -9,6 +9,15 @@
 #include "platform/scenefile/SceneFile.h"
 
 namespace tvtest {
+namespace {
+// Tests never need a display or a sound card: SDL draws offscreen, OpenAL plays to nowhere.
+const bool kQuietDevices = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+}  // namespace
 
 void EngineTest::SetUp() {
     tv::Log::SetConsole(std::getenv("TARNVALE_TEST_LOG") != nullptr);
