@@ -92,6 +92,15 @@ void Write(SaveValue value, std::int64_t number, const std::string& connectionSt
     st.Run();
 }
 
+bool SameColumnName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 std::optional<std::int64_t> ParseDecimal(std::string_view text, std::int64_t min, std::int64_t max) {
     text = Trim(text);
     const bool plus = !text.empty() && text.front() == '+';

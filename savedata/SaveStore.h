@@ -49,6 +49,9 @@ void Write(SaveValue value, std::int64_t number, const std::string& connectionSt
 /// digits. Nullopt when it is anything else or out of range.
 std::optional<std::int64_t> ParseDecimal(std::string_view text, std::int64_t min, std::int64_t max);
 
+/// Column names compare as SQLite compares them: ASCII letters without regard to case.
+bool SameColumnName(std::string_view a, std::string_view b);
+
 /// The row with this id as its record (columns matched by name), or nullopt when it is missing.
 template <class R>
 std::optional<R> SelectRow(SqliteConnection& db, std::int32_t id) {
@@ -59,10 +62,7 @@ std::optional<R> SelectRow(SqliteConnection& db, std::int32_t id) {
     for (int i = 0; i < st.columnCount(); ++i) {
         const std::string_view column = st.columnName(i);
         R::Columns([&](std::string_view name, auto member) {
-            if (name.size() != column.size()) return;
-            for (std::size_t k = 0; k < name.size(); ++k) {  // SQLite's names ignore ASCII case
-                if ((name[k] | 0x20) != (column[k] | 0x20)) return;
-            }
+            if (!SameColumnName(name, column)) return;
             using M = std::remove_reference_t<decltype(row.*member)>;
             if constexpr (std::is_same_v<M, std::string>) {
                 row.*member = st.columnText(i);

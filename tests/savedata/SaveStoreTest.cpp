@@ -183,9 +183,9 @@ TEST_F(SaveStoreTest, RowsSelectIntoTheirRecordsByColumnName) {
     EXPECT_EQ((sqlite_sequence{"Lifes", 1}.ToString()), "[sqlite_sequence: name=Lifes, seq=1]");
 }
 
-TEST_F(SaveStoreTest, ColumnsMapByNameWhateverTheirOrder) {
+TEST_F(SaveStoreTest, ColumnsMapByNameWhateverTheirOrderAndCase) {
     const std::string other = dataDir() + "/reordered.db";
-    Exec(other, "CREATE TABLE Attack(Power TEXT, extra TEXT, Rifle TEXT, id INTEGER PRIMARY KEY, Pistol TEXT)");
+    Exec(other, "CREATE TABLE Attack(POWER TEXT, extra TEXT, rifle TEXT, id INTEGER PRIMARY KEY, Pistol TEXT)");
     Exec(other, "INSERT INTO Attack VALUES ('MTA=', 'x', 'NDA=', 1, 'MzA=')");
     EXPECT_EQ(SaveStore::ReadInt(SaveValue::Pistol, other, codec), 30);
     EXPECT_EQ(SaveStore::ReadInt(SaveValue::Rifle, other, codec), 40);
