@@ -162,6 +162,10 @@ void UiSystem::BeginFrame() {
                 if (Pointer* p = Find(t.fingerId)) p->position = t.position;
                 break;
             case TouchPhase::Ended:
+                // A touch that began and ended between two frames is seen ended only: a tap.
+                if (!Find(t.fingerId)) Down(t);
+                if (Pointer* p = Find(t.fingerId); p && !p->ended) Up(*p, t);
+                break;
             case TouchPhase::Canceled:
                 if (Pointer* p = Find(t.fingerId); p && !p->ended) Up(*p, t);
                 break;
