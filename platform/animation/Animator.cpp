@@ -8,7 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/scenefile/Fields.h"
 
-TV_REGISTER_COMPONENT(tv::Animator) {
+// Registered under its plain name, as scene files write it.
+using tv::Animator;
+TV_REGISTER_COMPONENT(Animator) {
     t.Field("controller", &tv::Animator::controller);
     t.Field("mesh", &tv::Animator::mesh);
     t.Field("speed", &tv::Animator::speed);
@@ -39,6 +41,7 @@ const std::string kNoState;
 
 bool IsTrigger(ParameterType t) { return t == ParameterType::Trigger; }
 bool IsBool(ParameterType t) { return t == ParameterType::Bool; }
+bool IsBoolOrTrigger(ParameterType t) { return t == ParameterType::Bool || t == ParameterType::Trigger; }
 bool IsFloat(ParameterType t) { return t == ParameterType::Float; }
 bool IsInt(ParameterType t) { return t == ParameterType::Int; }
 }  // namespace
@@ -107,7 +110,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (int p = Param(name, IsBool, "SetBool"); p >= 0) machine_->SetBool(p, value);
 }
 bool Animator::GetBool(const std::string& name) const {
-    const int p = Param(name, IsBool, "GetBool");
+    const int p = Param(name, IsBoolOrTrigger, "GetBool");
     return p >= 0 && machine_->GetBool(p);
 }
 void Animator::SetFloat(const std::string& name, float value) {

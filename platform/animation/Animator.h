@@ -37,7 +37,7 @@ public:
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
+    bool GetBool(const std::string& name) const;  ///< also reads whether a trigger is set
     void SetFloat(const std::string& name, float value);
     float GetFloat(const std::string& name) const;
     void SetInteger(const std::string& name, int value);

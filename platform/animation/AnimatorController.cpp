@@ -279,7 +279,7 @@ int AnimatorController::FindParameter(const std::string& n) const {
 
 std::string AnimatorController::PathOf(const std::string& name) { return Resources::AssetDir() + "/animators/" + name + ".json"; }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& label) {
+std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& text, const std::string& label) {
     Json root;
     try {
         root = Json::parse(text);
@@ -296,11 +296,28 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     return c;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& name) {
+namespace {
+std::mutex& CacheLock() {
     static std::mutex lock;
+    return lock;
+}
+std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+    return cache;
+}
+}  // namespace
+
+void AnimatorController::Register(const std::string& name, const std::string& jsonText) {
+    auto c = Parse(jsonText, name);
+    c->name = name;
+    std::lock_guard<std::mutex> guard(CacheLock());
+    Cache()[PathOf(name)] = std::move(c);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& name) {
     const std::string path = PathOf(name);
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(CacheLock());
+    auto& cache = Cache();
     auto it = cache.find(path);
     if (it != cache.end()) return it->second;
     if (name.empty() || name.find("..") != std::string::npos) {
@@ -312,11 +329,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     } catch (const std::exception&) {
         throw AnimatorControllerError(path + ": no such controller file");
     }
-    auto parsed = Parse(text, path);
-    auto c = std::const_pointer_cast<AnimatorController>(parsed);
+    auto c = Parse(text, path);
     c->name = name;
-    cache.emplace(path, parsed);
-    return parsed;
+    cache.emplace(path, c);
+    return c;
 }
 
 }  // namespace tv

@@ -81,7 +81,10 @@ public:
     /// Throws AnimatorControllerError naming the file and the field.
     static std::shared_ptr<const AnimatorController> Load(const std::string& name);
     /// Reads a controller from JSON text; `label` names it in errors.
-    static std::shared_ptr<const AnimatorController> Parse(const std::string& jsonText, const std::string& label);
+    static std::shared_ptr<AnimatorController> Parse(const std::string& jsonText, const std::string& label);
+    /// Makes a controller available under a name, as if its file held this text (tests).
+    /// Throws AnimatorControllerError as Load does.
+    static void Register(const std::string& name, const std::string& jsonText);
     static std::string PathOf(const std::string& name);
 };
 

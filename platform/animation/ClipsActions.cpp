@@ -63,7 +63,7 @@ void Drink(float t, const ClipContext& ctx, Pose& p) {
     const float tip = Keys(t, {{0.15f, 0}, {0.3f, 1}, {0.7f, 1}, {0.85f, 0}});
     Rot(p, kUpperArmL, 0, 0, -6);
     Rot(p, kLowerArmL, -14);
-    Rot(p, kUpperArmR, -38 * up - 20 * tip, 0, 6 - 26 * up);
+    Rot(p, kUpperArmR, -38 * up - 20 * tip, -45 * up, 6 - 12 * up);
     Rot(p, kLowerArmR, -12 - 120 * up - 10 * tip);
     Rot(p, kHandR, 0, 0, -20 * up);
     Rot(p, kSpine, 1 - 6 * tip);

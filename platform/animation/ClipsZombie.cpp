@@ -77,19 +77,21 @@ void Scream(float t, const ClipContext& ctx, Pose& p) {
     GroundFeet(ctx, p);
 }
 
-// One arm swings up and back, then claws down across the body; the other follows.
-void SwipeArm(Pose& p, HumanJoint upper, HumanJoint lower, float inward, float t) {
-    const float x = Keys(t, {{0, -80}, {0.3f, -155}, {0.6f, -55}, {1, -80}});
+// One arm swings up and back, then claws down across the body, and returns to reaching at
+// `base`; the other follows.
+void SwipeArm(Pose& p, HumanJoint upper, HumanJoint lower, float inward, float base, float t) {
+    const float x = Keys(t, {{0, base}, {0.3f, -155}, {0.6f, -55}, {1, base}});
     const float z = Keys(t, {{0, 0}, {0.3f, -35}, {0.6f, 30}, {1, 0}});
-    Rot(p, upper, x, 0, inward * z);
-    Rot(p, lower, Keys(t, {{0, -15}, {0.3f, -60}, {0.6f, -10}, {1, -15}}));
+    Rot(p, upper, x, 0, inward * (z + 6));
+    Rot(p, lower, Keys(t, {{0, -12}, {0.3f, -60}, {0.6f, -10}, {1, -12}}));
 }
 
 void Attack(float t, const ClipContext& ctx, Pose& p) {
     const float right = std::clamp(t * 2, 0.0f, 1.0f), left = std::clamp(t * 2 - 1, 0.0f, 1.0f);
-    ReachingArms(p, t, 0, 20);
-    if (t < 0.5f) SwipeArm(p, kUpperArmR, kLowerArmR, -1, right);
-    else SwipeArm(p, kUpperArmL, kLowerArmL, 1, left);
+    constexpr float kLean = 20;
+    ReachingArms(p, t, 0, kLean);
+    if (t < 0.5f) SwipeArm(p, kUpperArmR, kLowerArmR, -1, -86 - kLean, right);
+    else SwipeArm(p, kUpperArmL, kLowerArmL, 1, -86 - kLean, left);
     const float twist = -22 * Bump(t, 0.1f, 0.45f) + 22 * Bump(t, 0.6f, 0.95f);
     Rot(p, kSpine, 16 + 6 * (Bump(t, 0.15f, 0.45f) + Bump(t, 0.65f, 0.95f)), twist);
     Rot(p, kChest, 4, 0.5f * twist);

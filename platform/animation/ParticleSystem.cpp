@@ -9,7 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/scenefile/Fields.h"
 
-TV_REGISTER_COMPONENT(tv::ParticleSystem) {
+// Registered under its plain name, as scene files write it.
+using tv::ParticleSystem;
+TV_REGISTER_COMPONENT(ParticleSystem) {
     using P = tv::ParticleSystem;
     t.Field("preset", &P::preset);
     t.Field("playOnAwake", &P::playOnAwake);

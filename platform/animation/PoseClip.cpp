@@ -29,14 +29,16 @@ namespace clips {
 
 void GroundFeet(const ClipContext& ctx, Pose& p) {
     const glm::quat hips = p.rotation[kHips];
-    auto reach = [&](HumanJoint upper, HumanJoint lower) {
+    // How far below the hips each ankle hangs, posed and at rest.
+    auto depth = [&](const ClipContext::Leg& leg, HumanJoint upper, bool posed) {
+        if (!posed) return -(leg.hip + leg.thigh + leg.shin).y;
         const glm::quat thigh = hips * p.rotation[upper];
-        const glm::quat shin = thigh * p.rotation[lower];
-        const glm::vec3 ankle = thigh * glm::vec3(0, -ctx.upperLeg, 0) + shin * glm::vec3(0, -ctx.lowerLeg, 0);
-        return -ankle.y;
+        const glm::quat shin = thigh * p.rotation[upper + 1];
+        return -(hips * leg.hip + thigh * leg.thigh + shin * leg.shin).y;
     };
-    const float lowest = std::max(reach(kUpperLegL, kLowerLegL), reach(kUpperLegR, kLowerLegR));
-    p.rootOffset.y += lowest - (ctx.upperLeg + ctx.lowerLeg);
+    const float posed = std::max(depth(ctx.left, kUpperLegL, true), depth(ctx.right, kUpperLegR, true));
+    const float rest = std::max(depth(ctx.left, kUpperLegL, false), depth(ctx.right, kUpperLegR, false));
+    p.rootOffset.y += posed - rest;
 }
 
 void RelaxedArms(Pose& p, float swing) {

@@ -38,10 +38,15 @@ Skeleton::Skeleton(const std::vector<MeshJoint>& joints) {
         }
         return nullptr;
     };
-    if (const glm::vec3* hips = rest(kHips)) context_.hipsHeight = hips->y;
-    const glm::vec3 *hip = rest(kUpperLegL), *knee = rest(kLowerLegL), *ankle = rest(kFootL);
-    if (hip && knee) context_.upperLeg = glm::length(*hip - *knee);
-    if (knee && ankle) context_.lowerLeg = glm::length(*knee - *ankle);
+    const glm::vec3* hips = rest(kHips);
+    if (hips) context_.hipsHeight = hips->y;
+    auto leg = [&](HumanJoint upper, ClipContext::Leg& out) {
+        const glm::vec3 *hip = rest(upper), *knee = rest(HumanJoint(upper + 1)), *ankle = rest(HumanJoint(upper + 2));
+        if (!hips || !hip || !knee || !ankle) return;
+        out = {*hip - *hips, *knee - *hip, *ankle - *knee};
+    };
+    leg(kUpperLegL, context_.left);
+    leg(kUpperLegR, context_.right);
 }
 
 std::shared_ptr<const Skeleton> Skeleton::ForMesh(const std::string& meshName) {

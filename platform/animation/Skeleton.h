@@ -14,9 +14,13 @@ namespace tv {
 
 /// Proportions of the figure that clips need to keep feet on the ground and bodies on the floor.
 struct ClipContext {
-    float hipsHeight = 0.95f;  ///< rest height of the hips above the feet, metres
-    float upperLeg = 0.4f;     ///< hip to knee, metres
-    float lowerLeg = 0.45f;    ///< knee to ankle, metres
+    /// Rest offsets of one leg, model space: hips to hip joint, hip to knee, knee to ankle.
+    struct Leg {
+        glm::vec3 hip, thigh, shin;
+    };
+    float hipsHeight = 0.95f;  ///< rest height of the hips above the ground, metres
+    Leg left{{-0.08f, -0.05f, 0}, {0, -0.4f, 0}, {0, -0.42f, 0}};
+    Leg right{{0.08f, -0.05f, 0}, {0, -0.4f, 0}, {0, -0.42f, 0}};
 };
 
 class Skeleton {
