@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/Screen.h"
+#include "platform/render/GpuContext.h"
 #include "platform/input/Input.h"
 
 namespace tv {
@@ -40,7 +41,10 @@ struct Window::Impl {
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
-    if (impl_->gl) SDL_GL_DeleteContext(impl_->gl);
+    if (impl_->gl) {
+        GpuContext::Destroyed();
+        SDL_GL_DeleteContext(impl_->gl);
+    }
     if (impl_->window) SDL_DestroyWindow(impl_->window);
     if (impl_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (gCurrent == this) gCurrent = nullptr;
@@ -63,6 +67,7 @@ void Window::Open(const std::string& title, int width, int height) {
     if (!impl_->gl) throw std::runtime_error(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
     ++gContextSerial;
     SDL_GL_SetSwapInterval(0);
+    GpuContext::Created();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(impl_->window, &w, &h);
     Screen::width = w;

@@ -1,0 +1,128 @@
+#include "platform/render/GlMeshCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/render/GpuContext.h"
+#include "platform/render/MeshLibrary.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/StaticBatching.h"
+
+namespace tv {
+namespace {
+
+struct PackedVertex {
+    float position[3];
+    std::int8_t normal[3];
+    std::uint8_t joint;
+    std::uint8_t color[4];
+};
+static_assert(sizeof(PackedVertex) == 20);
+
+constexpr std::uint64_t kUnusedFrames = 600;
+
+std::int8_t Snorm(float v) { return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
+
+void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    std::vector<PackedVertex> packed(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const MeshVertex& v = vertices[i];
+        PackedVertex& p = packed[i];
+        std::memcpy(p.position, &v.position[0], sizeof p.position);
+        for (int k = 0; k < 3; ++k) p.normal[k] = Snorm(v.normal[k]);
+        p.joint = v.joint;
+        for (int k = 0; k < 4; ++k) p.color[k] = v.color[k];
+    }
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+    }
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, joint)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
+    for (GLuint a = 4; a <= 8; ++a) glVertexAttribDivisor(a, 1);
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(indices.size());
+}
+
+}  // namespace
+
+GlMeshCache::GlMeshCache() : generation_(GpuContext::generation()) {}
+
+GlMeshCache::~GlMeshCache() {
+    for (auto& [id, m] : meshes_) Free(m);
+    for (auto& [id, m] : batches_) Free(m);
+}
+
+void GlMeshCache::Free(GlMesh& m) {
+    if (generation_ != GpuContext::generation() || !m.vao) return;
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    m = {};
+}
+
+const GlMesh& GlMeshCache::For(const MeshAsset& mesh, std::uint64_t frame) {
+    GlMesh& m = meshes_[mesh.id];
+    if (!m.vao) Upload(m, mesh.data.vertices, mesh.data.indices);
+    m.lastUsed = frame;
+    return m;
+}
+
+const GlMesh& GlMeshCache::For(StaticBatch& batch, std::uint64_t frame) {
+    GlMesh& m = batches_[batch.id];
+    if (!m.vao || m.revision != batch.revision) {
+        if (batch.vertices.empty() && batch.triangles > 0) StaticBatching::Rebake(batch);
+        Upload(m, batch.vertices, batch.indices);
+        m.revision = batch.revision;
+        // The GPU holds the geometry now; a new context bakes it again from the members.
+        batch.vertices = {};
+        batch.indices = {};
+    }
+    m.lastUsed = frame;
+    return m;
+}
+
+void GlMeshCache::Collect(std::uint64_t frame) {
+    for (auto* map : {&meshes_, &batches_}) {
+        for (auto it = map->begin(); it != map->end();) {
+            if (it->second.lastUsed + kUnusedFrames < frame) {
+                Free(it->second);
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void GlMeshCache::BindInstances(GLuint buffer, std::size_t byteOffset) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(4 + c);
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(byteOffset + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(byteOffset + offsetof(MeshInstance, tint)));
+}
+
+}  // namespace tv

@@ -1,0 +1,62 @@
+#pragma once
+// Static batching: meshes that never move are baked into world space and merged, per square
+// cell of the ground and per layer, into a few big vertex buffers, so the renderer culls and
+// draws a cell at a time instead of each prop. Renderers flagged isStatic join their cell's
+// batch by themselves at the next drawn frame; Combine does it at once for a subtree.
+//
+// A batch stays true to its members: when one is destroyed, disabled, retinted or given another
+// mesh, its cell is rebuilt without it; one that moves leaves the batch for good and is drawn on
+// its own from then on.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Handle.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/MeshData.h"
+
+namespace tv {
+
+class Object;
+class MeshRenderer;
+
+struct StaticBatch {
+    struct Member {
+        Handle<MeshRenderer> renderer;
+        std::uint32_t transformVersion = 0;
+        std::uint32_t meshId = 0;
+        glm::vec4 color{1.0f};
+    };
+
+    std::uint32_t id = 0;          ///< never 0, never reused
+    glm::ivec2 cell{0};            ///< x, z index of the ground cell
+    int layer = 0;
+    Bounds bounds;                 ///< world space, around every member
+    std::uint32_t triangles = 0;
+    std::uint32_t revision = 0;    ///< grows whenever the geometry is rebuilt
+    /// World-space vertices (tint baked in) and triangles; emptied once uploaded to the GPU.
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Member> members;
+};
+
+class StaticBatching {
+public:
+    static constexpr float kCellSize = 24;  ///< metres, side of a ground cell
+
+    /// Merges every mesh under `root` (itself included) except articulated figures, flagging
+    /// each isStatic: they must not move from now on.
+    static void Combine(Object& root);
+    /// Drops members that changed, batches waiting static renderers, rebuilds what changed.
+    /// The renderer calls it before each drawn frame.
+    static void Update();
+    static const std::vector<std::unique_ptr<StaticBatch>>& batches();
+    /// Forgets every batch; their renderers draw on their own again.
+    static void Clear();
+    /// Bakes a batch's vertices again after they were released (a new GPU context).
+    static void Rebake(StaticBatch& batch);
+};
+
+}  // namespace tv
