@@ -141,12 +141,11 @@ TEST_F(UiDrawListTest, TextAlignsInItsRectangle) {
         Bounds b = BoundsOf(d, 0, d.vertices.size());
         ASSERT_EQ(b.quads, 3) << c.alignment;
         float slack = 6;  // glyph side bearings and descender space
-        if (c.column == 0) EXPECT_NEAR(b.min.x, 440, slack) << c.alignment;
-        if (c.column == 1) EXPECT_NEAR((b.min.x + b.max.x) / 2, 640, slack) << c.alignment;
-        if (c.column == 2) EXPECT_NEAR(b.max.x, 840, slack) << c.alignment;
-        if (c.row == 0) EXPECT_NEAR(b.max.y, 410 - 40 * 0.2f, slack) << c.alignment;  // caps sit below the ascent
-        if (c.row == 1) EXPECT_NEAR((b.min.y + b.max.y) / 2, 360, slack) << c.alignment;
-        if (c.row == 2) EXPECT_NEAR(b.min.y, 310 + 40 * 0.24f, slack) << c.alignment;  // above the descent
+        float x = c.column == 0 ? b.min.x : c.column == 1 ? (b.min.x + b.max.x) / 2 : b.max.x;
+        EXPECT_NEAR(x, c.column == 0 ? 440.0f : c.column == 1 ? 640.0f : 840.0f, slack) << c.alignment;
+        // Caps reach below the ascent at the top; the descent leaves room at the bottom.
+        float y = c.row == 0 ? b.max.y : c.row == 1 ? (b.min.y + b.max.y) / 2 : b.min.y;
+        EXPECT_NEAR(y, c.row == 0 ? 410 - 40 * 0.2f : c.row == 1 ? 360.0f : 310 + 40 * 0.24f, slack) << c.alignment;
         // Glyphs sit on whole pixels, which keeps them crisp.
         EXPECT_EQ(d.vertices[0].position, glm::round(d.vertices[0].position)) << c.alignment;
     }
@@ -163,7 +162,7 @@ TEST_F(UiDrawListTest, LinesBreakAtSpacesNewlinesAndInsideOverlongWords) {
             std::string s;
             for (std::size_t i = l.begin; i < l.end; ++i) s += static_cast<char>(b.text[i]);
             out.push_back(s);
-            if (width > 0) EXPECT_LE(l.width, width) << s;
+            EXPECT_LE(l.width, width > 0 ? width : 1e9f) << s;
         }
         return out;
     };
