@@ -30,8 +30,8 @@ public:
     std::string mesh;        ///< generated figure mesh (meshes/<mesh>.tvm) the poses drive; empty: no poses
     float speed = 1;         ///< playback speed factor; 0 holds every state
 
-    /// When set (a window turns it on), every active animator also poses its figure at step 6.
-    /// Otherwise a pose is evaluated only when skinMatrices() is asked for it.
+    /// When set (a windowed loop may turn it on), every active animator also poses its figure at
+    /// step 6. Otherwise a pose is evaluated only when skinMatrices() is asked for it.
     static inline bool evaluatePoses = false;
 
     void SetTrigger(const std::string& name);

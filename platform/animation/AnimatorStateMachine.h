@@ -9,6 +9,7 @@
 // time has come and whose conditions all hold fires. Triggers it tested are reset once every
 // layer has been evaluated; a trigger no transition takes stays set. One transition per layer
 // per update; during a cross-fade the source is still the current state and transitions wait.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -33,9 +33,8 @@ enum HumanJoint : std::uint8_t {
     kHumanJointCount
 };
 
-/// "Hips", "UpperArm.L" …, as the figures' mesh files name them.
-std::string_view HumanJointName(HumanJoint j);
-/// The joint with this name, or kHumanJointCount when there is none.
+/// The joint named as the figures' mesh files name them ("Hips", "UpperArm.L" …), or
+/// kHumanJointCount when there is none.
 HumanJoint HumanJointByName(std::string_view name);
 
 struct Pose {
@@ -44,8 +43,5 @@ struct Pose {
 
     Pose() { rotation.fill(glm::quat(1, 0, 0, 0)); }
 };
-
-/// a → b by w in [0, 1]: rotations along the shortest arc, the root offset linearly.
-void BlendPose(const Pose& a, const Pose& b, float w, Pose& out);
 
 }  // namespace tv

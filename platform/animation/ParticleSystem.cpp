@@ -76,12 +76,14 @@ struct PresetFile {
     Json values;
     std::string error;
 };
+std::string PresetPath(const std::string& name) { return Resources::AssetDir() + "/particles/" + name + ".json"; }
+
 const PresetFile& LoadPreset(const std::string& name) {
     static std::map<std::string, PresetFile> cache;
-    auto it = cache.find(name);
+    const std::string path = PresetPath(name);
+    auto it = cache.find(path);
     if (it != cache.end()) return it->second;
     PresetFile f;
-    const std::string path = Resources::AssetDir() + "/particles/" + name + ".json";
     if (name.find("..") != std::string::npos) {
         f.error = "\"" + name + "\" is not a preset name";
     } else {
@@ -94,7 +96,7 @@ const PresetFile& LoadPreset(const std::string& name) {
             f.error = path + ": no such particle preset";
         }
     }
-    return cache.emplace(name, std::move(f)).first->second;
+    return cache.emplace(path, std::move(f)).first->second;
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ void ParticleSystem::ApplyPreset() {
         Log::Error(owner + file.error);
         return;
     }
-    const std::string path = Resources::AssetDir() + "/particles/" + preset + ".json";
+    const std::string path = PresetPath(preset);
     static const ParticleSystem defaults;
     ComponentType& type = TypeOf<ParticleSystem>();
     type.EnsureDescribed();
