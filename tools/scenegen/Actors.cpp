@@ -24,6 +24,75 @@ J Waypoint(const std::string& name, float x, float z, V3 size) {
     return w;
 }
 
+// The hub of the level: its field table names most of the HUD and the templates it places.
+J PlayerComponent() {
+    auto image = [](const std::string& path) { return Ref("Canvas/" + path, "Image"); };
+    auto text = [](const std::string& path) { return Ref("Canvas/" + path, "Text"); };
+    auto particles = [](const std::string& path) { return Ref("Player/" + path, "ParticleSystem"); };
+    auto audio = [](const std::string& path) { return Ref(path, "AudioSource"); };
+    J sky = J::array();
+    for (int i = 0; i < 9; ++i) sky.push_back(i);
+    return Comp("Player", {
+        {"joystick", Ref("Canvas/Joystick", "Joystick")},
+        {"ShotGunVfx", particles("RifleGO/ShotGunVfx")},
+        {"PistolVfx", particles("PistolGO/PistolVfx")},
+        {"LeftPunchVfx", particles("LeftPunchVfx")},
+        {"RightPunchVfx", particles("RightPunchVfx")},
+        {"PistolBloodVfx", TemplateRef("PistolBloodVfx")},
+        {"ImpactShotGunVfx", TemplateRef("ImpactShotGunVfx")},
+        {"ImpactPistolVfx", TemplateRef("ImpactPistolVfx")},
+        {"ImpactExploationVfx", TemplateRef("ImpactExploationVfx")},
+        {"HandImage", image("WeaponButton/HandImage")},
+        {"PistolImage", image("WeaponButton/PistolImage")},
+        {"RifleImage", image("WeaponButton/RifleImage")},
+        {"ShootButton", "Canvas/ShootButton"},
+        {"ShootButtonLeft", "Canvas/ShootButtonLeft"},
+        {"JumpButton", "Canvas/JumpButton"},
+        {"SwitchHandImage", "Canvas/SwitchHandImage"},
+        {"PistolGO", "Player/PistolGO"},
+        {"RifleGO", "Player/RifleGO"},
+        {"TonicGO", "Player/TonicGO"},
+        {"AlertGo", "Canvas/AlertGo"},
+        {"ImageShotBulletZero", "Canvas/Counters/ImageShotBulletZero"},
+        {"ImagePistolBulletsZero", "Canvas/Counters/ImagePistolBulletsZero"},
+        {"ImagePunchZero", "Canvas/Counters/ImagePunchZero"},
+        {"ImageShotBulletCount", "Canvas/Counters/ImageShotBulletCount"},
+        {"ImagePistolBulletCount", "Canvas/Counters/ImagePistolBulletCount"},
+        {"ImagePunchCount", "Canvas/Counters/ImagePunchCount"},
+        {"PlayerBloodSplashScreen", "Canvas/PlayerBloodSplashScreen"},
+        {"CrossAim", "Canvas/CrossAim"},
+        {"AimRound", "Canvas/AimRound"},
+        {"EnableAutoShoot", "Canvas/EnableAutoShoot"},
+        {"DisableAutoShoot", "Canvas/DisableAutoShoot"},
+        {"Giftbtn", "Canvas/Giftbtn"},
+        {"HandGo", "Canvas/HandGo"},
+        {"AlertText", text("AlertGo/AlertText")},
+        // Jumps about 0.8 m standing; falls a little faster than it rises.
+        {"JumpValue", 250},
+        {"WaitJumpValue", 0.25},
+        {"DownValue", 150},
+        {"GroundLayer", Bit(kGround)},
+        {"txtPistolBullets", text("Counters/txtPistolBullets")},
+        {"txtShotGunBullets", text("Counters/txtShotGunBullets")},
+        {"txtPunchCount", text("Counters/txtPunchCount")},
+        {"txtPeopleSaveCount", text("Counters/txtPeopleSaveCount")},
+        {"WorldPosition", "WorldPosition"},
+        {"LampHouseParent", "LampHouseParent"},
+        {"SafeZoneGo", "SafeZoneGo"},
+        {"BarrelHeadGo", "BarrelHeadGo"},
+        {"MissionPlace", TemplateRef("MissionPlace")},
+        {"Tonic", TemplateRef("Tonic")},
+        {"PistolBullets", TemplateRef("PistolBullets")},
+        {"ShotGunBullets", TemplateRef("ShotGunBullets")},
+        {"PowerAttack", TemplateRef("PowerAttack")},
+        {"PlayerFootStepAudio", audio("Player/PlayerFootStepAudio")},
+        {"PlayerActionAudioSource", audio("Player/PlayerActionAudioSource")},
+        {"CanvasAudio", audio("Canvas")},
+        {"BackgroundAudio", audio("Canvas/BackgroundAudio")},
+        {"SkyBoxMaterial", sky},
+    });
+}
+
 }  // namespace
 
 J PlayerObject() {
@@ -36,11 +105,12 @@ J PlayerObject() {
     // the map; a little drag so a released joystick comes to rest.
     AddComp(p, Comp("Rigidbody", {{"mass", 500}, {"drag", 1}, {"constraints", 112}}));
     AddComp(p, Capsule(0.35f, 1.8f, {0, 0.9f, 0}));
+    AddComp(p, PlayerComponent());
 
     // The collider the pickups, the zombies' blows and the fall traps recognise as the player.
     J body = Obj("PlayerBody");
     Tag(body, "Player");
-    Layer(body, kPlayerLayer);
+    Layer(body, kIgnoreRaycast);
     AddComp(body, Capsule(0.45f, 1.8f, {0, 0.9f, 0}, true));
     AddChild(p, body);
 

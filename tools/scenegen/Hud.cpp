@@ -131,7 +131,6 @@ J Minimap() {
 }
 
 J Gift() {
-    std::vector<J> out;
     J gift = RoundButton("Giftbtn", {1, 1}, -68, -310, 84, Rgba(0.95f, 0.45f, 0.8f, 0.95f), "ui/icon-gift");
     Inactive(gift);
     return gift;
@@ -243,7 +242,9 @@ J Hud() {
     Inactive(fire);
     AddChild(canvas, fire);
     AddChild(canvas, RoundButton("PunchButton", {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
-    AddChild(canvas, RoundButton("JumpButton", {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump"));
+    J jump = RoundButton("JumpButton", {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");
+    jump["components"][1]["onClick"] = "Player:Player.Playerjump";
+    AddChild(canvas, jump);
     AddChild(canvas, WeaponButton());
     AddChild(canvas, SwitchHint());
     AddChild(canvas, AutoShootToggle("EnableAutoShoot", "AUTO", Rgba(0.3f, 0.75f, 0.35f, 0.95f), true));

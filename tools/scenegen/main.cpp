@@ -27,7 +27,7 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 J Scene() {
     J objects = J::array();
     // The clip slots bind before anything else starts.
-    J clips = Obj("GameSceneAudioSourceClips");
+    J clips = Obj("GameSceneAudio");
     AddComp(clips, Comp("GameSceneAudioSourceClips"));
     objects.push_back(clips);
     // The player comes first of the rest: its level set-up places the player and the minimap
