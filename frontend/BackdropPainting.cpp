@@ -104,20 +104,25 @@ void Vignette(SpritePainter& p, float strength) {
 
 float Figure(vec2 q, vec2 feet, float h, float reach, float lean) {
     const float facing = reach < 0 ? -1.0f : 1.0f;
-    const vec2 hip = feet + vec2(lean * 0.05f * h, 0.46f * h);
-    const vec2 neck = feet + vec2(lean * 0.16f * h, 0.8f * h);
-    const vec2 shoulder = feet + vec2(lean * 0.14f * h, 0.75f * h);
-    float d = sdf::Circle(q, neck + vec2(0.02f * h * facing, 0.1f * h), 0.085f * h);
-    d = sdf::Union(d, sdf::Segment(q, hip, neck, 0.095f * h));
-    d = sdf::Union(d, sdf::Segment(q, hip, feet + vec2(-0.09f * h, 0.0f), 0.05f * h));
-    d = sdf::Union(d, sdf::Segment(q, hip, feet + vec2(0.08f * h, 0.02f * h), 0.05f * h));
+    const vec2 hip = feet + vec2(lean * 0.05f * h, 0.47f * h);
+    const vec2 chest = feet + vec2(lean * 0.15f * h, 0.72f * h);
+    const vec2 shoulder = chest + vec2(0.0f, 0.03f * h);
+    // Head sunk between the shoulders, pushed forward as they shamble.
+    float d = sdf::Circle(q, chest + vec2((0.03f + 0.04f * std::abs(reach)) * h * facing, 0.15f * h), 0.075f * h);
+    d = sdf::Union(d, sdf::Segment(q, hip, chest, 0.1f * h));
+    d = sdf::Union(d, sdf::Box(q, hip - vec2(0.1f * h, 0.04f * h), hip + vec2(0.1f * h, 0.05f * h), 0.04f * h));
+    d = sdf::Union(d, sdf::Segment(q, hip + vec2(-0.04f * h, 0.0f), feet + vec2(-0.09f * h, 0.03f * h), 0.055f * h));
+    d = sdf::Union(d, sdf::Segment(q, hip + vec2(0.04f * h, 0.0f), feet + vec2(0.08f * h, 0.05f * h), 0.055f * h));
+    // Feet.
+    d = sdf::Union(d, sdf::Box(q, feet + vec2(-0.13f * h, 0.0f), feet + vec2(-0.02f * h, 0.04f * h), 0.015f * h));
+    d = sdf::Union(d, sdf::Box(q, feet + vec2(0.04f * h, 0.02f * h), feet + vec2(0.15f * h, 0.06f * h), 0.015f * h));
     if (reach != 0.0f) {
         // Both arms stretched forward, one a little higher.
-        d = sdf::Union(d, sdf::Segment(q, shoulder, shoulder + vec2(0.36f * h * facing, -0.02f * h), 0.04f * h));
-        d = sdf::Union(d, sdf::Segment(q, shoulder, shoulder + vec2(0.32f * h * facing, -0.09f * h), 0.04f * h));
+        d = sdf::Union(d, sdf::Segment(q, shoulder, shoulder + vec2(0.36f * h * facing, -0.03f * h), 0.042f * h));
+        d = sdf::Union(d, sdf::Segment(q, shoulder - vec2(0.0f, 0.03f * h), shoulder + vec2(0.31f * h * facing, -0.11f * h), 0.042f * h));
     } else {
-        d = sdf::Union(d, sdf::Segment(q, shoulder, hip + vec2(-0.1f * h, -0.02f * h), 0.04f * h));
-        d = sdf::Union(d, sdf::Segment(q, shoulder, hip + vec2(0.11f * h, -0.02f * h), 0.04f * h));
+        d = sdf::Union(d, sdf::Segment(q, shoulder + vec2(-0.06f * h, 0.0f), hip + vec2(-0.12f * h, -0.04f * h), 0.042f * h));
+        d = sdf::Union(d, sdf::Segment(q, shoulder + vec2(0.06f * h, 0.0f), hip + vec2(0.12f * h, -0.04f * h), 0.042f * h));
     }
     return d;
 }

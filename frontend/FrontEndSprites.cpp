@@ -100,9 +100,13 @@ float Quillmarsh(vec2 q) {
     return sdf::Union(sdf::Union(vane, shaft), reeds);
 }
 
+// Stretched sprites are drawn filtered: wide enough that the half texel blended with the
+// atlas around them stays under a pixel or two at full width.
+constexpr int kStretchWidth = 256;
+
 /// The loading bar's fill: lit from above, the same in every column so any width looks right.
 SpriteImage BarFill() {
-    SpritePainter p(4, 32);
+    SpritePainter p(kStretchWidth, 32);
     p.Fill(Everywhere, [](vec2 q) {
         vec4 c = Ramp({{0, Rgb(0.78f, 0.28f, 0.04f)}, {16, Rgb(0.98f, 0.55f, 0.12f)}, {26, Rgb(1.0f, 0.78f, 0.3f)}, {32, Rgb(1.0f, 0.9f, 0.6f)}}, q.y);
         return c;
@@ -112,7 +116,7 @@ SpriteImage BarFill() {
 
 /// Black fading upwards (or downwards): laid under texts over a picture.
 SpriteImage Shade(bool darkAtBottom) {
-    SpritePainter p(4, 128);
+    SpritePainter p(kStretchWidth, 128);
     p.Fill(Everywhere, [=](vec2 q) {
         float t = darkAtBottom ? 1.0f - q.y / 128.0f : q.y / 128.0f;
         return Rgb(0, 0, 0, t * t * (3.0f - 2.0f * t));

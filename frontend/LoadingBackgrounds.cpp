@@ -81,14 +81,16 @@ SpriteImage MistyForest() {
         const int count = 18 - 3 * layer;
         const float base = 125.0f - 28.0f * layer;
         for (int i = 0; i < count; ++i) {
-            const float h = Pick(i, 20 + layer, 70, 110) + 45.0f * layer;
+            const float h = Pick(i, 20 + layer, 60, 95) + 32.0f * layer;
             const float tx = (i + Pick(i, 30 + layer, -0.3f, 0.3f)) * kWidth / (count - 1.0f);
+            // The nearest trees stand at the sides, leaving a clearing to look down.
+            if (layer == 3 && tx > kWidth * 0.3f && tx < kWidth * 0.7f) continue;
             const float ty = base - Pick(i, 40 + layer, 0, 12);
             trees.Add({tx - 0.45f * h, ty}, {tx + 0.45f * h, ty + h}, [=](vec2 q) { return Pine(q, {tx, ty}, h); });
         }
         p.Fill([&](vec2 q) { return trees(q); }, layers[layer]);
         if (layer == 2) p.Fill([](vec2 q) { return Figure(q, {408, 66}, 74, 1.0f, 0.3f); }, Rgb(0.16f, 0.23f, 0.22f));
-        if (layer < 3) Fog(p, base - 30, base + 40, Rgb(0.72f, 0.78f, 0.76f, 0.45f), 50 + layer);
+        if (layer < 3) Fog(p, base - 30, base + 45, Rgb(0.72f, 0.78f, 0.76f, 0.55f), 50 + layer);
     }
     p.Fill(Ridge(34, 6, 0.02f, 13), Rgb(0.05f, 0.09f, 0.08f));
     Fog(p, -10, 70, Rgb(0.72f, 0.8f, 0.78f, 0.5f), 61);
@@ -137,6 +139,29 @@ SpriteImage BurningBarrels() {
     for (const Barrel& b : barrels) Glow(p, {b.x, b.y + 20}, 170, Rgb(1.0f, 0.45f, 0.1f, 0.4f));
     for (const Barrel& b : barrels) {
         const float w = 58, h = 80;
+        // Tongues of flame, outer red-orange, inner yellow, rising from inside the barrel (its
+        // body is painted over their roots).
+        Parts outer, inner;
+        for (int t = 0; t < 5; ++t) {
+            const int id = static_cast<int>(b.x) * 7 + t;
+            const float fx = b.x + (t - 2) * 9.0f + Pick(id, 60, -3, 3), top = b.y + h + Pick(id, 61, 50, 100);
+            const float half = Pick(id, 62, 9, 14), lean = Pick(id, 63, -10, 10);
+            const vec2 root(fx, b.y + h - 6), tip(fx + lean, top);
+            outer.Add({fx - half - 2, root.y - half}, {fx + half + 12, top}, [=](vec2 q) {
+                return sdf::Union(Triangle(q, root - vec2(half, 0), root + vec2(half, 0), tip), sdf::Circle(q, root, half));
+            });
+            const float innerHalf = half * 0.55f;
+            const vec2 innerTip(fx + lean * 0.6f, b.y + h + (top - b.y - h) * 0.55f);
+            inner.Add({fx - half, root.y - innerHalf}, {fx + half + 8, innerTip.y}, [=](vec2 q) {
+                return sdf::Union(Triangle(q, root - vec2(innerHalf, 0), root + vec2(innerHalf, 0), innerTip), sdf::Circle(q, root, innerHalf));
+            });
+        }
+        Glow(p, {b.x, b.y + h + 40}, 120, Rgb(1.0f, 0.6f, 0.2f, 0.45f));
+        p.Fill([&](vec2 q) { return outer(q); },
+               [=](vec2 q) { return Ramp({{b.y + h, Rgb(1.0f, 0.55f, 0.1f)}, {b.y + h + 95, Rgb(0.85f, 0.15f, 0.03f, 0.6f)}}, q.y); });
+        p.Fill([&](vec2 q) { return inner(q); },
+               [=](vec2 q) { return Ramp({{b.y + h, Rgb(1.0f, 0.95f, 0.7f)}, {b.y + h + 50, Rgb(1.0f, 0.75f, 0.3f)}}, q.y); });
+
         // Lit from the fire above: brighter at the top edge and towards the middle.
         p.Fill([=](vec2 q) { return sdf::Box(q, {b.x - w / 2, b.y}, {b.x + w / 2, b.y + h}, 6); },
                [=](vec2 q) {
@@ -148,25 +173,7 @@ SpriteImage BurningBarrels() {
             p.Fill([=](vec2 q) { return sdf::Box(q, {b.x - w / 2, b.y + h * rib - 2}, {b.x + w / 2, b.y + h * rib + 2}, 1); },
                    Rgb(0.07f, 0.03f, 0.03f));
         }
-        p.Fill([=](vec2 q) { return sdf::Box(q, {b.x - w / 2 - 2, b.y + h - 5}, {b.x + w / 2 + 2, b.y + h + 2}, 2); }, Rgb(0.12f, 0.05f, 0.04f));
-
-        // Tongues of flame, outer red-orange, inner yellow.
-        Parts outer, inner;
-        for (int t = 0; t < 5; ++t) {
-            const int id = static_cast<int>(b.x) * 7 + t;
-            const float fx = b.x + (t - 2) * 9.0f + Pick(id, 60, -3, 3), top = b.y + h + Pick(id, 61, 50, 100);
-            const float half = Pick(id, 62, 9, 14), lean = Pick(id, 63, -10, 10);
-            const vec2 a(fx - half, b.y + h), c(fx + half, b.y + h), tip(fx + lean, top);
-            outer.Add({fx - half - 2, b.y + h - half}, {fx + half + 12, top}, [=](vec2 q) {
-                return sdf::Union(Triangle(q, a, c, tip), sdf::Circle(q, {fx, b.y + h + 2}, half));
-            });
-            const vec2 ia(fx - half * 0.5f, b.y + h), ic(fx + half * 0.5f, b.y + h), itip(fx + lean * 0.6f, b.y + h + (top - b.y - h) * 0.55f);
-            inner.Add({fx - half, b.y + h - half}, {fx + half + 8, itip.y}, [=](vec2 q) { return Triangle(q, ia, ic, itip); });
-        }
-        p.Fill([&](vec2 q) { return outer(q); },
-               [=](vec2 q) { return Ramp({{b.y + h, Rgb(1.0f, 0.55f, 0.1f)}, {b.y + h + 90, Rgb(0.85f, 0.15f, 0.03f, 0.85f)}}, q.y); });
-        p.Fill([&](vec2 q) { return inner(q); }, Rgb(1.0f, 0.88f, 0.45f));
-        Glow(p, {b.x, b.y + h + 40}, 120, Rgb(1.0f, 0.6f, 0.2f, 0.45f));
+        p.Fill([=](vec2 q) { return sdf::Box(q, {b.x - w / 2 - 2, b.y + h - 5}, {b.x + w / 2 + 2, b.y + h + 2}, 2); }, Rgb(0.3f, 0.12f, 0.06f));
 
         // Smoke rising from each fire and spreading.
         p.Fill([=](vec2 q) { return std::abs(q.x - b.x) - (30.0f + (q.y - b.y) * 0.35f); },
@@ -175,7 +182,9 @@ SpriteImage BurningBarrels() {
                    if (up < 0) return vec4(0.0f);
                    float body = Fbm(vec2(q.x * 0.03f, q.y * 0.02f - b.x), static_cast<int>(b.x));
                    float fade = std::exp(-up / 180.0f) * std::min(up / 40.0f, 1.0f);
-                   return Rgb(0.13f, 0.1f, 0.1f, 0.75f * body * fade);
+                   // Thinning towards the sides of the plume, so it has no edge.
+                   float side = 1.0f - std::min(std::abs(q.x - b.x) / (30.0f + (q.y - b.y) * 0.35f), 1.0f);
+                   return Rgb(0.3f, 0.24f, 0.22f, 0.6f * body * fade * side * side);
                });
     }
     // Sparks.
@@ -195,8 +204,8 @@ SpriteImage SafeHouseNight() {
     SpritePainter p(kWidth, kHeight);
     Sky(p, {{0, Rgb(0.1f, 0.13f, 0.25f)}, {140, Rgb(0.12f, 0.17f, 0.32f)}, {360, Rgb(0.02f, 0.03f, 0.08f)}});
     Stars(p, 150, 0.14f, 31);
-    Glow(p, {505, 292}, 150, Rgb(0.6f, 0.7f, 1.0f, 0.35f));
-    p.Fill([](vec2 q) { return sdf::Circle(q, {505, 292}, 24); }, Rgb(0.92f, 0.94f, 1.0f));
+    Glow(p, {565, 262}, 150, Rgb(0.6f, 0.7f, 1.0f, 0.35f));
+    p.Fill([](vec2 q) { return sdf::Circle(q, {565, 262}, 24); }, Rgb(0.92f, 0.94f, 1.0f));
     p.Fill(Ridge(132, 20, 0.008f, 11), Rgb(0.06f, 0.08f, 0.16f));
     p.Fill(Ridge(104, 12, 0.015f, 12), Rgb(0.04f, 0.055f, 0.11f));
     p.Fill(Ridge(70, 3, 0.03f, 14), Rgb(0.03f, 0.04f, 0.07f));
@@ -256,8 +265,8 @@ void Branch(Parts& parts, vec2 from, float angle, float length, float radius, in
 SpriteImage Graveyard() {
     SpritePainter p(kWidth, kHeight);
     Sky(p, {{0, Rgb(0.2f, 0.3f, 0.28f)}, {130, Rgb(0.3f, 0.42f, 0.38f)}, {360, Rgb(0.04f, 0.08f, 0.09f)}});
-    Glow(p, {430, 235}, 230, Rgb(0.7f, 0.9f, 0.8f, 0.4f));
-    p.Fill([](vec2 q) { return sdf::Circle(q, {430, 235}, 58); },
+    Glow(p, {455, 205}, 230, Rgb(0.7f, 0.9f, 0.8f, 0.4f));
+    p.Fill([](vec2 q) { return sdf::Circle(q, {455, 205}, 58); },
            [](vec2 q) { return Rgb(0.82f, 0.9f, 0.8f) * (0.9f + 0.1f * Fbm(q * 0.06f, 8)); });
     p.Fill(Ridge(118, 10, 0.03f, 21), Rgb(0.11f, 0.18f, 0.17f));
     Fog(p, 88, 150, Rgb(0.6f, 0.75f, 0.7f, 0.4f), 22);
