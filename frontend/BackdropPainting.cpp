@@ -55,7 +55,15 @@ vec4 Ramp(const Stops& stops, float y) {
 float Everywhere(vec2) { return -1000.0f; }
 
 SpritePainter::Shape Ridge(float base, float amplitude, float frequency, int seed) {
-    return [=](vec2 q) { return q.y - (base + amplitude * (Fbm(vec2(q.x * frequency, 0.5f), seed) * 2.0f - 1.0f)); };
+    // The line depends on x alone: worked out once per column of a full-width picture.
+    std::vector<float> heights(kWidth);
+    for (int x = 0; x < kWidth; ++x) {
+        heights[x] = base + amplitude * (Fbm(vec2((x + 0.5f) * frequency, 0.5f), seed) * 2.0f - 1.0f);
+    }
+    return [heights = std::move(heights)](vec2 q) {
+        const int x = std::clamp(static_cast<int>(q.x), 0, kWidth - 1);
+        return q.y - heights[x];
+    };
 }
 
 void Sky(SpritePainter& p, Stops stops) {
