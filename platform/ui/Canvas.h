@@ -4,9 +4,11 @@
 // screen as conventional "scale with screen size" scalers do: the scale factor blends the
 // width ratio and the height ratio logarithmically,
 //   scaleFactor = 2^lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight),
-// so 0 keeps the reference width, 1 the reference height, and 0.5 (the default) splits the
-// difference between them on screens of another shape. At 16:9 every choice gives the same
-// scale. Canvases draw by sortOrder (higher on top), then in scene order; the same order,
+// so 0 keeps the reference width, 1 the reference height, and 0.5 splits the difference on
+// screens of another shape. At 16:9 every choice gives the same scale. The default matches
+// height: the game is played on landscape phones, most of them wider than 16:9, where a
+// 720-unit-high layout then always fits and the extra width goes to the space between the
+// corner-anchored controls. Canvases draw by sortOrder (higher on top), then in scene order; the same order,
 // reversed, decides which one gets a touch. A Canvas below another canvas is laid out as an
 // ordinary element of the outer one.
 #include <glm/glm.hpp>
@@ -19,7 +21,7 @@ namespace tv {
 class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< canvas units that fill the screen at scale 1
-    float matchWidthOrHeight = 0.5f;                 ///< 0: match width, 1: match height
+    float matchWidthOrHeight = 1.0f;                 ///< 0: match width, 1: match height
     int sortOrder = 0;                               ///< higher draws on top and is hit first
 
     /// Screen pixels per canvas unit for the current Tarnvale screen size.

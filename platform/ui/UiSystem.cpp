@@ -115,17 +115,13 @@ Object* UiSystem::RaycastLaidOut(glm::vec2 screenPoint) const {
     for (auto c = frame_.canvases.rbegin(); c != frame_.canvases.rend(); ++c) {
         for (std::size_t i = c->first + c->count; i-- > c->first;) {
             const UiElement& e = frame_.elements[i];
+            if (!e.layout.screen().Contains(screenPoint)) continue;
             // A handler may have destroyed it since the layout (its memory lasts the frame).
             if (!e.object->handle() || !e.object->activeInHierarchy()) continue;
-            bool target = false;
             for (const auto& comp : e.object->components()) {
                 auto* g = dynamic_cast<const Graphic*>(comp.get());
-                if (g && g->raycastTarget && g->isActiveAndEnabled()) {
-                    target = true;
-                    break;
-                }
+                if (g && g->raycastTarget && g->isActiveAndEnabled()) return e.object;
             }
-            if (target && e.layout.screen().Contains(screenPoint)) return e.object;
         }
     }
     return nullptr;

@@ -2,7 +2,7 @@
 // Lays out the canvases and turns touches into pointer events (PointerEvents.h), at the start of
 // each frame right after the input system: button presses and joystick handlers run between
 // frames, before any FixedUpdate or Update. Canvases register themselves while enabled.
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,7 +15,7 @@ namespace tv {
 class Canvas;
 struct Touch;
 
-/// One laid-out element of a canvas, valid until the scene changes (rebuilt every frame).
+/// One laid-out element of a canvas; its pointer holds until objects are destroyed (lay out again).
 struct UiElement {
     Object* object = nullptr;
     UiLayout layout;
