@@ -8,6 +8,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/scenefile/Fields.h"
+#include "player/Player.h"
 
 TV_REGISTER_COMPONENT(CameraScript) {
     t.Field("xAngle", &CameraScript::xAngle);
@@ -69,9 +70,7 @@ void CameraScript::LateUpdate() {
 bool CameraScript::PlayerFalling() {
     tv::Object* player = tv::Object::FindWithTag("PlayerHeadGo");
     if (!player) throw std::runtime_error("no object tagged \"PlayerHeadGo\" for the camera to follow");
-    tv::Component* p = player->GetComponent("Player");
+    auto* p = player->GetComponent<Player>();
     if (!p) throw std::runtime_error("\"" + player->path() + "\" has no Player component");
-    const tv::FieldInfo* fall = p->type().FindField("fall");
-    if (!fall) throw std::runtime_error("Player has no field \"fall\"");
-    return fall->get(*p, tv::TypeBuilder<CameraScript>::NullRefs()).get<bool>();
+    return p->fall;
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "player/Player.h"
 
 TV_REGISTER_COMPONENT(Joystick) {
     t.State("bgImage", &Joystick::bgImage);
@@ -70,9 +71,7 @@ void Joystick::OnPointerUp(const tv::PointerEventData&) {
     auto* anim = player->GetComponent<tv::Animator>();
     if (!anim) throw std::runtime_error("\"" + player->path() + "\" has no Animator");
     anim->SetBool("Run", false);
-    tv::Component* p = player->GetComponent("Player");
+    auto* p = player->GetComponent<Player>();
     if (!p) throw std::runtime_error("\"" + player->path() + "\" has no Player component");
-    const tv::OperationInfo* stop = p->type().FindOperation("StopInput");
-    if (!stop) throw std::runtime_error("Player has no operation StopInput");
-    stop->call(*p);
+    p->StopInput();
 }
