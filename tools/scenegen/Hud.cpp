@@ -131,15 +131,16 @@ J Minimap() {
 }
 
 J Gift() {
-    J gift = RoundButton("Giftbtn", {1, 1}, -68, -310, 84, Rgba(0.95f, 0.45f, 0.8f, 0.95f), "ui/icon-gift");
+    // Left of the minimap, clear of the alert box and the buttons below.
+    J gift = RoundButton("Giftbtn", {1, 1}, -296, -60, 84, Rgba(0.95f, 0.45f, 0.8f, 0.95f), "ui/icon-gift");
     Inactive(gift);
     return gift;
 }
 
 J GiftHand() {
-    J hand = Ui("HandGo", Rect({1, 1}, {0.5f, 0.5f}, -150, -310, 70, 60));
+    J hand = Ui("HandGo", Rect({1, 1}, {0.5f, 0.5f}, -296, -136, 70, 60));
     Inactive(hand);
-    AddComp(hand, Txt("\u279C", 48, Rgba(1, 0.9f, 0.3f)));
+    AddComp(hand, Txt("\u25B2", 44, Rgba(1, 0.9f, 0.3f)));
     return hand;
 }
 

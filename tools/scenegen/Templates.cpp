@@ -87,6 +87,7 @@ J MissionPlace() {
     // One of the four characters stays, trapped here until the fight is over.
     J people = Obj("PeopleAllocation", {0, -2.9f, 0});
     Tag(people, "ArrestPeople");
+    AddComp(people, Comp("PeopleAllocation"));
     for (const char* name : {"Boss", "Claire", "AJ", "Jasper"}) AddChild(people, J{{"template", name}});
     AddChild(m, people);
 

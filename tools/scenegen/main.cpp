@@ -30,6 +30,10 @@ J Scene() {
     J clips = Obj("GameSceneAudio");
     AddComp(clips, Comp("GameSceneAudioSourceClips"));
     objects.push_back(clips);
+    // The rewarded videos: the gift offer asks it from the first frame.
+    J ads = Obj("AdScript");
+    AddComp(ads, Comp("AdScript"));
+    objects.push_back(ads);
     // The player comes first of the rest: its level set-up places the player and the minimap
     // camera before the camera takes its offset.
     objects.push_back(PlayerObject());

@@ -1,0 +1,207 @@
+// The real play scene as the game loads it: no error, every group and tag the components look
+// for, areas on solid ground, holes with their fall volumes, the templates' structure, markers
+// that the minimap can see, and a HUD laid out like a phone game's.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frontend/LoadingScript.h"
+#include "platform/core/Object.h"
+#include "platform/core/Screen.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/scenefile/Fields.h"
+#include "platform/scenefile/SceneRefs.h"
+#include "platform/scenefile/Templates.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "player/Player.h"
+#include "savedata/SaveFixture.h"
+
+namespace tvtest {
+namespace {
+
+using tv::Object;
+
+constexpr int kGroundLayer = 8;
+
+class GameSceneTest : public SaveTest {
+protected:
+    void Start(int level) {
+        if (DbScript::ConnectionString.empty()) MakeSave();
+        LoadingScript::Level = level;
+        LoadScene("GameScene");
+        Step(3);
+    }
+    void TearDown() override {
+        LoadingScript::Level = 0;
+        SaveTest::TearDown();
+    }
+    /// Inactive objects included.
+    Object& Find(const std::string& path) {
+        Object* o = tv::FindByPath(engine().roots(), path);
+        if (!o) throw std::runtime_error("no object at " + path);
+        return *o;
+    }
+    /// Height of the ground under (x, z), or NaN where a ray from above meets none.
+    static float GroundAt(float x, float z) {
+        tv::RaycastHit hit;
+        if (!tv::Physics::Raycast({x, 20, z}, {0, -1, 0}, hit, 60, 1 << kGroundLayer, tv::QueryTriggerInteraction::Ignore))
+            return NAN;
+        return hit.point.y;
+    }
+};
+
+TEST_F(GameSceneTest, StartsALevelWithoutAnErrorAndEveryTagAnswers) {
+    Start(3);
+    for (const std::string& line : ErrorLines()) ADD_FAILURE() << line;
+    // The groups and tags that the components look for, the mission's among them.
+    for (const char* tag : {"PlayerHeadGo", "Player", "MainCamera", "MinimapCamera", "LampHouse", "Barrel", "Obstacles",
+                            "DynamicZombies", "ReleasedPeople", "ToolProperties", "StaticZombies", "ArrestPeople",
+                            "PlayerMission", "MissionEnemyTrigger", "Enemy", "People", "GroundCheck", "GroundObjTrigger",
+                            "PistolBullet", "ShotGunBullet", "PowerAttack"}) {
+        const auto paths = Ok(std::string("find ") + tag)["paths"];
+        EXPECT_FALSE(paths.empty()) << tag;
+    }
+    EXPECT_EQ(Ok("get #PlayerHeadGo Player.Missions")["value"], 2) << "level 3: the first of three is placed";
+    EXPECT_EQ(Ok("get Canvas/Counters/txtPeopleSaveCount Text.text")["value"], "0/3");
+    EXPECT_EQ(Ok("find ArrestPeople")["paths"][0], "MissionPlace/PeopleAllocation");
+    EXPECT_EQ(Find("MissionPlace/PeopleAllocation").transform().childCount(), 1) << "one character is kept";
+}
+
+TEST_F(GameSceneTest, WhatTheLevelSetUpCountsOnIsThere) {
+    Start(16);
+    for (const std::string& line : ErrorLines()) ADD_FAILURE() << line;
+    Object& player = Find("Player");
+    EXPECT_GE(Find("BarrelHeadGo").transform().childCount(), 18);
+    int shown = 0;
+    for (tv::Transform* b : Find("BarrelHeadGo").transform().children()) shown += b->gameObject().activeSelf();
+    EXPECT_EQ(shown, 18) << "level 16 uses every barrel";
+    EXPECT_GE(player.GetComponent<Player>()->SkyBoxMaterial.size(), 9u);
+    EXPECT_FALSE(Find("SafeZoneGo").activeSelf()) << "hidden until the missions are used up";
+    EXPECT_EQ(Ok("get MinimapCamera MapCamera.Difference")["value"], nlohmann::json::array({0.0, 48.0, 0.0}))
+        << "placed with the player before it took its offset";
+    for (const char* waypoint : {"EntryTrigger21", "EntryTrigger3", "EntryTrigger2", "EntryTrigger1", "EntryTrigger0",
+                                 "EntryTrigger6", "MainTrigger", "WallHouseCamera", "WallHouseCamera/HouseCamera"}) {
+        EXPECT_NE(Find("SafeZoneGo").transform().Find(waypoint), nullptr) << waypoint;
+    }
+}
+
+TEST_F(GameSceneTest, TheAreasLieOnSolidGroundWhileHolesAndTheRimDropAway) {
+    Start(0);
+    const glm::vec3 c1 = Find("WorldPosition/Cube1").transform().position(), c2 = Find("WorldPosition/Cube2").transform().position(),
+                    c3 = Find("WorldPosition/Cube3").transform().position();
+    const glm::vec3 t1 = Find("WorldPosition/CubeTool1").transform().position(),
+                    t2 = Find("WorldPosition/CubeTool2").transform().position(),
+                    t3 = Find("WorldPosition/CubeTool3").transform().position();
+    ASSERT_LT(c1.x, c2.x) << "the first corner has the smaller x";
+    ASSERT_LT(c3.z, c1.z);
+    ASSERT_LT(t1.x, t2.x);
+    ASSERT_LT(t3.z, t1.z);
+    // Every random spot of either area (and the 30 m corrections keep inside them) stands on the
+    // plateau, 2 m or more from a drop.
+    for (float x = c1.x - 2; x <= c2.x + 2; x += 2)
+        for (float z = c3.z - 2; z <= c1.z + 2; z += 2) ASSERT_NEAR(GroundAt(x, z), 0, 0.02f) << x << ", " << z;
+
+    // Cell centres of the 200 m map that drop to the abyss: holes and bays, each with a volume
+    // that catches what falls in.
+    int holes = 0, inland = 0;
+    for (float x = -95; x <= 95; x += 10)
+        for (float z = -95; z <= 95; z += 10) {
+            if (std::fabs(GroundAt(x, z)) < 0.02f) continue;
+            ++holes;
+            if (std::fabs(x) < 85 && std::fabs(z) < 85) ++inland;
+            bool caught = false;
+            for (tv::Collider* c : tv::Physics::OverlapSphere({x, -3, z}, 0.5f))
+                caught = caught || (c->isTrigger && c->CompareTag("GroundObjTrigger"));
+            EXPECT_TRUE(caught) << "no fall volume in the hole at " << x << ", " << z;
+        }
+    EXPECT_GE(inland, 5) << "holes inside the map, not only bays in the rim";
+    EXPECT_GE(holes, inland + 5);
+    bool beyond = false;
+    for (tv::Collider* c : tv::Physics::OverlapSphere({0, -3, 105}, 0.5f)) beyond = beyond || c->CompareTag("GroundObjTrigger");
+    EXPECT_TRUE(beyond) << "walking off the rim";
+}
+
+TEST_F(GameSceneTest, TheMissionTemplateHoldsTheFourCharactersInOrder) {
+    Object* mission = tv::Templates::Find("MissionPlace");
+    ASSERT_NE(mission, nullptr);
+    Object& people = mission->transform().Find("PeopleAllocation")->gameObject();
+    EXPECT_NE(people.GetComponent("PeopleAllocation"), nullptr);
+    const struct {
+        const char* name;
+        const char* mesh;
+        const char* audio;
+    } expected[] = {{"Boss", "person_boss", "BossAudio"},
+                    {"Claire", "person_claire", "claireAudio"},
+                    {"AJ", "person_aj", "ajAudio"},
+                    {"Jasper", "person_jasper", "jasperAudio"}};
+    ASSERT_EQ(people.transform().childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        Object& c = people.transform().GetChild(i).gameObject();
+        EXPECT_EQ(c.name, expected[i].name);
+        EXPECT_EQ(c.tag(), "People");
+        ASSERT_NE(c.GetComponent("MeshRenderer"), nullptr);
+        EXPECT_EQ(c.GetComponent("MeshRenderer")->type().FindField("mesh")->get(*c.GetComponent("MeshRenderer"), tv::NullRefContext()),
+                  expected[i].mesh);
+        EXPECT_NE(c.transform().Find(expected[i].audio), nullptr) << expected[i].audio;
+    }
+    Object* guards = mission->transform().Find("StaticZombies") ? &mission->transform().Find("StaticZombies")->gameObject() : nullptr;
+    ASSERT_NE(guards, nullptr);
+    EXPECT_EQ(guards->tag(), "StaticZombies");
+    for (tv::Transform* g : guards->transform().children()) EXPECT_EQ(g->gameObject().tag(), "Enemy");
+    EXPECT_NE(mission->transform().Find("MapMarker")->gameObject().GetComponent("MapNaviagationScript"), nullptr);
+    EXPECT_EQ(tv::Templates::Find("Tonic")->name, "Tonic");
+}
+
+TEST_F(GameSceneTest, MarkersOfPlacedThingsLieFlatHighAboveThem) {
+    Start(2);
+    std::vector<Object*> marked = {&Find("MissionPlace")};
+    for (tv::Transform* t : Find("ToolProperties").transform().children()) marked.push_back(&t->gameObject());
+    ASSERT_EQ(marked.size(), 5u) << "a mission and four pickups";
+    for (Object* o : marked) {
+        tv::Transform* m = o->transform().Find("MapMarker");
+        ASSERT_NE(m, nullptr) << o->name;
+        EXPECT_GT(m->position().y, 15) << o->name << ": above the trees, below the minimap camera";
+        EXPECT_GT(m->up().y, 0.99f) << o->name << ": flat, facing the camera overhead";
+        EXPECT_EQ(m->gameObject().layer, Ok("get Player/MapMarker")["object"]["layer"].get<int>());
+    }
+}
+
+TEST_F(GameSceneTest, TheHudSitsLikeAPhoneGamesAndItsButtonsNeverOverlap) {
+    for (const glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+        tv::Screen::width = screen.x;
+        tv::Screen::height = screen.y;
+        Start(1);
+        const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+        auto rect = [&](const char* path) { return Find(path).GetComponent<tv::RectTransform>()->screenRect(); };
+        auto in = [&](const char* path, float x0, float y0, float x1, float y1) {
+            const tv::UiRect r = rect(path);
+            EXPECT_TRUE(r.min.x >= x0 * w && r.max.x <= x1 * w && r.min.y >= y0 * h && r.max.y <= y1 * h)
+                << path << " at " << screen.x << "x" << screen.y << ": " << r.min.x << "," << r.min.y << " - " << r.max.x << ","
+                << r.max.y;
+        };
+        in("Canvas/Joystick", 0, 0, 0.4f, 0.55f);
+        for (const char* b : {"Canvas/ShootButton", "Canvas/PunchButton", "Canvas/JumpButton", "Canvas/WeaponButton"})
+            in(b, 0.6f, 0, 1, 0.6f);
+        in("Canvas/Counters", 0, 0.6f, 0.4f, 1);
+        in("Canvas/Minimap", 0.7f, 0.6f, 1, 1);
+        in("Canvas/AlertGo", 0.25f, 0.8f, 0.75f, 1);
+        EXPECT_GT(rect("Canvas/Joystick").min.x, 0) << "inside the screen";
+
+        std::vector<std::pair<std::string, tv::UiRect>> buttons;
+        for (tv::Button* b : Find("Canvas").GetComponentsInChildren<tv::Button>(true))
+            buttons.emplace_back(b->gameObject().path(), b->GetComponent<tv::RectTransform>()->screenRect());
+        buttons.emplace_back("Canvas/Joystick", rect("Canvas/Joystick"));
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                const tv::UiRect &a = buttons[i].second, &b = buttons[j].second;
+                const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+                const bool sameSpot = a.min == b.min && a.max == b.max;  // the two auto-shoot indicators, one shown
+                EXPECT_TRUE(apart || sameSpot) << buttons[i].first << " overlaps " << buttons[j].first;
+            }
+    }
+}
+
+}  // namespace
+}  // namespace tvtest
