@@ -163,7 +163,9 @@ J MinimapCamera() {
     Tag(cam, "MinimapCamera");
     AddComp(cam, Comp("Camera", {{"orthographic", true}, {"orthographicSize", 30}, {"nearClipPlane", 1}, {"farClipPlane", 80},
                                  {"depth", -1}, {"clearFlags", 1}, {"backgroundColor", Rgba(0.16f, 0.2f, 0.16f)},
-                                 {"cullingMask", Bit(kDefault) | Bit(kGround) | Bit(kMinimap)},
+                                 // The ground (with its holes and rim) and the markers: a plain map that
+                                 // costs little to draw every frame.
+                                 {"cullingMask", Bit(kGround) | Bit(kMinimap)},
                                  {"targetTexture", {{"name", "Minimap"}, {"width", 256}, {"height", 256}}}}));
     AddComp(cam, Comp("MapCamera"));
     return cam;

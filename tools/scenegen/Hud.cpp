@@ -174,7 +174,7 @@ J WeaponButton() {
 }
 
 J SwitchHint() {
-    J hint = Ui("SwitchHandImage", Rect({1, 0}, {0.5f, 0}, -320, 332, 220, 46));
+    J hint = Ui("SwitchHandImage", Rect({1, 0}, {0.5f, 0}, -320, 332, 270, 42));
     Inactive(hint);
     AddComp(hint, Img("ui/panel", Rgba(1, 0.85f, 0.3f, 0.92f), false));
     J label = Ui("Label", Stretch(12, 4));

@@ -46,6 +46,7 @@ J Tiles(const GroundPlan& plan) {
             const float s = static_cast<float>(span);
             const float x = GroundPlan::CellMin(i) + kCell * s / 2, z = GroundPlan::CellMin(j) + kCell * s / 2;
             J tile = Obj("Tile " + Num(++n), {x, 0, z}, {0, static_cast<float>((i * 7 + j * 3) % 4) * 90, 0}, {s, 0.4f, s});
+            Layer(tile, kGround);
             AddComp(tile, Mesh("ground_tile", true));
             AddChild(tiles, tile);
         }
@@ -99,6 +100,7 @@ J Cliffs(const GroundPlan& plan) {
                 if (plan.Solid(i + s.di, j + s.dj)) continue;
                 const float x = Centre(i) + static_cast<float>(s.di) * kCell / 2, z = Centre(j) + static_cast<float>(s.dj) * kCell / 2;
                 J cliff = Obj("Cliff " + Num(++n), {x, 0, z}, {0, s.yaw, 0});
+                Layer(cliff, kGround);
                 AddComp(cliff, Mesh("cliff", true));
                 AddChild(cliffs, cliff);
             }
@@ -165,6 +167,7 @@ J Ground(const GroundPlan& plan) {
                           {}, {16, 0.6f, 16});
             J mesh = Mesh("ground_tile", true);
             mesh["color"] = Rgba(0.42f, 0.4f, 0.34f);
+            Layer(floor, kGround);
             AddComp(floor, mesh);
             AddChild(abyss, floor);
         }
@@ -288,6 +291,11 @@ J LampHouses(Rng& rng) {
         Tag(house, "LampHouse");
         AddComp(house, Mesh("lamp_house", false, false));
         AddComp(house, Box({4.3f, 3.4f, 4.3f}, {0, 1.7f, 0}));
+        // On the minimap as a brown square: the map draws the ground and markers only.
+        J roof = Obj("MapMarker", {0, 18, 0}, {0, 45, 0}, {2.4f, 1, 2.4f});
+        Layer(roof, kMinimap);
+        AddComp(roof, Comp("MeshRenderer", {{"mesh", "map_marker"}, {"color", Rgba(0.62f, 0.3f, 0.2f)}}));
+        AddChild(house, roof);
         AddChild(parent, house);
     }
     return parent;
