@@ -118,21 +118,30 @@ J PlayerObject() {
     // (the aim of every shot) passes over the player.
     AddChild(p, Obj("CameraTarget", {0, 2.3f, 0}));
 
-    // Held in the right hand (the figure's right is +x), the drink in the left.
-    J pistol = Obj("PistolGO", {0.27f, 0.84f, 0.06f}, {90, 0, 0});
+    // Held in the right hand (the figure's right is +x), the drink in the left: placed on the
+    // hand as it hangs in the rest pose, barrels along the arm, and carried along by the poses.
+    auto hold = [](const char* joint) { return Comp("JointAttachment", {{"joint", joint}}); };
+    J pistol = Obj("PistolGO", {0.27f, 0.8f, 0.05f}, {90, 0, 0});
     AddComp(pistol, Mesh("pistol"));
+    AddComp(pistol, hold("Hand.R"));
     AddChild(pistol, Particles("PistolVfx", "MuzzleFlash", {0, 0, 0.2f}));
     AddChild(p, pistol);
-    J rifle = Obj("RifleGO", {0.27f, 0.84f, 0.1f}, {90, 0, 0});
+    J rifle = Obj("RifleGO", {0.27f, 0.8f, 0.05f}, {90, 0, 0});
     AddComp(rifle, Mesh("shotgun"));
+    AddComp(rifle, hold("Hand.R"));
     AddChild(rifle, Particles("ShotGunVfx", "MuzzleFlash", {0, 0, 0.65f}));
     AddChild(p, rifle);
-    J tonic = Obj("TonicGO", {-0.27f, 0.8f, 0.05f});
+    J tonic = Obj("TonicGO", {-0.27f, 0.72f, 0.04f});
     AddComp(tonic, Mesh("tonic"));
+    AddComp(tonic, hold("Hand.L"));
     AddChild(p, tonic);
 
-    AddChild(p, Particles("LeftPunchVfx", "PunchGlow", {-0.27f, 1.2f, 0.45f}));
-    AddChild(p, Particles("RightPunchVfx", "PunchGlow", {0.27f, 1.2f, 0.45f}));
+    J leftGlow = Particles("LeftPunchVfx", "PunchGlow", {-0.27f, 0.8f, 0.03f});
+    AddComp(leftGlow, hold("Hand.L"));
+    AddChild(p, leftGlow);
+    J rightGlow = Particles("RightPunchVfx", "PunchGlow", {0.27f, 0.8f, 0.03f});
+    AddComp(rightGlow, hold("Hand.R"));
+    AddChild(p, rightGlow);
     // Punch hitboxes in front of the fists.
     for (const char* side : {"LeftPunch", "RightPunch"}) {
         const float x = side[0] == 'L' ? -0.25f : 0.25f;
