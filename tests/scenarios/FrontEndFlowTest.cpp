@@ -1,6 +1,6 @@
 // Whole sessions of the game binary through the front end: the first start, the menu into the
 // loading screen and on into the play scene, a later start on the same save, the rating prompt
-// remembered across runs, and quitting from the menu.
+// remembered across runs, starting in a scene at a level, and quitting from the menu.
 #include "GameRun.h"
 #include "support/EngineFixture.h"
 
@@ -78,6 +78,14 @@ TEST_F(FrontEndFlowTest, ARatingGivenInOneRunIsNeverAskedForAgain) {
     const GameRun later = Run(again);
     ASSERT_EQ(later.answers.size(), 5u) << later.log;
     EXPECT_FALSE(later.answers[3]["object"]["active"].get<bool>());
+}
+
+TEST_F(FrontEndFlowTest, TheLevelOptionReachesTheNextLevelScene) {
+    const GameRun run = Run({"scene", "seconds 2.1", "get Canvas/AlertObject/HeadText Text.text", "quit"},
+                            {"--scene", "NextLevel", "--level", "17"});
+    ASSERT_EQ(run.answers.size(), 4u) << run.log;
+    EXPECT_EQ(run.answers[0]["scene"], "NextLevel");
+    EXPECT_EQ(run.answers[2]["value"], "you Won...");
 }
 
 TEST_F(FrontEndFlowTest, QuitYesEndsTheSessionHalfASecondLater) {
