@@ -100,13 +100,16 @@ void PhysicsWorld::Impl::RefreshAabbs() {
 void PhysicsWorld::Impl::Sync() {
     // A world that held objects and was emptied (a scene change) starts afresh, so that runs
     // with the same set-up give the same results.
+    bool rebuildAll = layersChanged;  // the pair cache keeps the old matrix's verdicts
     if (!world) {
         BuildBulletWorld();
+        rebuildAll = true;
     } else if (used && world->getNumCollisionObjects() == 0) {
         DestroyBulletWorld();
         BuildBulletWorld();
+        rebuildAll = true;  // whatever is left goes into the new world
     }
-    if (layersChanged) {
+    if (rebuildAll) {
         layersChanged = false;
         for (auto& r : colliders) r->dirty = true;
         for (auto& b : bodies) b->dirty = true;
@@ -394,7 +397,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     const btVector3 comBt = ToBt(b.com);
 
     const bool kinematic = r.isKinematic;
-    const float mass = std::max(r.mass, 1e-6f);
+    if (!kinematic && !(r.mass > 0.0f)) {
+        Log::Warning("Rigidbody on '" + r.gameObject().path() + "': mass " + std::to_string(r.mass) +
+                     " is not positive; using a tiny mass");
+    }
+    const float mass = r.mass > 1e-6f ? r.mass : 1e-6f;
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     btVector3 inertia(0, 0, 0);

@@ -241,3 +241,47 @@ TEST_F(TriggerTest, ChangingALayerAtRunTimeIsHonoured) {
 
 }  // namespace
 }  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// Callbacks that change the world under the dispatcher's feet: every one must be safe.
+class Hostile : public tv::Component {
+public:
+    int calls = 0;
+    void OnTriggerEnter(tv::Collider& other) override { Mess(other); }
+    void OnTriggerStay(tv::Collider& other) override { Mess(other); }
+    void Mess(tv::Collider& other) {
+        ++calls;
+        switch (calls % 5) {
+            case 0: tv::Object::Create("Spawned").AddComponent<tv::SphereCollider>().isTrigger = true; break;
+            case 1: other.transform().SetPosition(other.transform().position() + glm::vec3(0.01f, 0, 0)); break;
+            case 2: tv::Physics::OverlapSphere(glm::vec3(0), 3.0f); break;
+            case 3:
+                if (other.attachedRigidbody()) tv::DestroyImmediate(&other.attachedRigidbody()->gameObject());
+                break;
+            default: other.SetEnabled(false); break;
+        }
+    }
+};
+
+TEST_F(PhysicsTest, CallbacksMayAddMoveQueryDisableAndDestroy) {
+    auto& zone = Box("Zone", glm::vec3(0), glm::vec3(6.0f));
+    zone.isTrigger = true;
+    Hostile& hostile = zone.gameObject().AddComponent<Hostile>();
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            tv::Object& body = At("Body", glm::vec3(-2.0f + 0.8f * i, 0, 0));
+            body.AddComponent<tv::Rigidbody>().useGravity = false;
+            Sphere("Part", body.transform().position(), 0.3f, &body);
+            Box("Part", body.transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0.3f), &body);
+            body.AddComponent<Hostile>();
+        }
+        Step(6);
+    }
+    EXPECT_GT(hostile.calls, 10);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+}  // namespace
+}  // namespace tvtest
