@@ -34,8 +34,9 @@ tv::Object& Place(const std::string& name, const glm::vec3& p) {
     return o;
 }
 
-// Capsules 2 m apart on a square grid, each walking in its own slowly turning direction; trigger
-// spheres of radius 3 spread over the same square, so some bodies are always inside one.
+// Capsules 2 m apart on a square grid, each walking in its own slowly turning direction, on a
+// ground box or a ground mesh; trigger spheres of radius 3 spread over the same square, so some
+// bodies are always inside one. The velocities set each step are part of the measured time.
 void BM_FixedStep(benchmark::State& state) {
     tv::Log::SetConsole(false);
     tv::Physics::ResetSettings();
@@ -102,7 +103,11 @@ void BM_FixedStep(benchmark::State& state) {
     state.counters["bullet_objects"] = tv::Stats::bodies;
     engine.reset();
 }
-BENCHMARK(BM_FixedStep)->ArgNames({"bodies", "triggers", "boxGround"})->Args({1000, 100, 0})->Args({1000, 100, 1})->Args({1000, 0, 0})->Args({250, 100, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixedStep)
+    ->ArgNames({"bodies", "triggers", "boxGround"})
+    ->Args({1000, 100, 1})
+    ->Args({1000, 100, 0})
+    ->Args({250, 100, 0})->Unit(benchmark::kMillisecond);
 
 // Boxes and spheres scattered over 200 m × 200 m; rays of 100 m from random points in random
 // directions near the horizontal, 1,000 per iteration.
