@@ -65,6 +65,7 @@ void PhysicsWorld::Impl::Step(double dt) {
     for (auto& b : bodies) ApplyPending(*b, dt);
     // maxSubSteps 0: exactly one internal step of dt, no interpolation.
     world->stepSimulation(static_cast<btScalar>(dt), 0);
+    anySleeping = false;
     for (auto& b : bodies) WriteBack(*b);
     aabbsStale = true;
     syncedTransforms = Transform::anyVersion();
@@ -125,6 +126,7 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
         for (ColliderRecord* m : b.members) m->version = m->collider->transform().version();
         PlaceFollowers(b);
     }
+    if (!b.kinematic && !rb.isActive()) anySleeping = true;
     b.moved = false;
     r.velocity_ = bullet::ToGlm(rb.getLinearVelocity());
     r.angularVelocity_ = bullet::ToGlm(rb.getAngularVelocity());

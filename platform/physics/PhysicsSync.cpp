@@ -321,10 +321,14 @@ btTransform PhysicsWorld::Impl::ColliderWorldPose(const Collider& c) const {
 
 void PhysicsWorld::Impl::PlaceStatic(ColliderRecord& r) {
     if (!r.node.object) return;
+    if (r.node.inWorld) WakeAround(*r.node.object);
     const btTransform pose = ColliderWorldPose(*r.collider);
     r.node.object->setWorldTransform(pose);
     r.node.object->setInterpolationWorldTransform(pose);
-    if (r.node.inWorld) world->updateSingleAabb(r.node.object.get());
+    if (r.node.inWorld) {
+        world->updateSingleAabb(r.node.object.get());
+        WakeAround(*r.node.object);
+    }
 }
 
 // ---- bodies ----

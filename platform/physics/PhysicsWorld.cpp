@@ -118,8 +118,27 @@ void PhysicsWorld::Impl::AddNode(detail::Node& n) {
 
 void PhysicsWorld::Impl::RemoveNode(detail::Node& n) {
     if (!n.inWorld) return;
+    WakeAround(*n.object);
     world->removeCollisionObject(n.object.get());
     n.inWorld = false;
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+    if (!anySleeping) return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            btRigidBody* rb = btRigidBody::upcast(other);
+            if (rb && other != self && !rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &o;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 reach(0.05f, 0.05f, 0.05f);  // resting contacts sit just outside the box
+    broadphase->aabbTest(lo - reach, hi + reach, waker);
 }
 
 void PhysicsWorld::Impl::DetachBody(BodyRecord& b) {

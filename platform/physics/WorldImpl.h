@@ -158,6 +158,7 @@ struct PhysicsWorld::Impl {
     bool pending = true;          // something joined or left since the last sync
     bool layersChanged = false;
     bool aabbsStale = false;      // the step moved bodies; their broadphase boxes lag
+    bool anySleeping = false;     // some dynamic body slept after the last step
     std::uint64_t syncedTransforms = 0;  // Transform::anyVersion() at the last sync
     double stepSeconds = 0.02;    // the fixed delta of the last step
 
@@ -184,6 +185,8 @@ struct PhysicsWorld::Impl {
     void AddNode(detail::Node& n);
     void RemoveNode(detail::Node& n);
     void DetachBody(detail::BodyRecord& b);
+    /// Wakes sleeping bodies near an object that moves or goes: what rested on it must fall.
+    void WakeAround(const btCollisionObject& o);
     void RefreshAabbs();
 
     // Stepping (PhysicsStep.cpp).

@@ -30,6 +30,7 @@ struct MaskCase {
     int mask;
     const char* expected;  // null: no hit
     float distance;
+    friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RaycastMask : public QueryTest, public ::testing::WithParamInterface<MaskCase> {};
@@ -97,6 +98,7 @@ struct TriggerSettingCase {
     bool global;
     QueryTriggerInteraction query;
     const char* expected;
+    friend void PrintTo(const TriggerSettingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RaycastTriggers : public QueryTest, public ::testing::WithParamInterface<TriggerSettingCase> {};
@@ -118,6 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerSettingCase{"QueryIgnores", true, QueryTriggerInteraction::Ignore, "Wall"},
                       TriggerSettingCase{"QueryCollides", false, QueryTriggerInteraction::Collide, "Zone"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QueryTest, AutomationReadsAndSetsTheGlobalSettings) {
+    Box("Zone", glm::vec3(0, 0, 2), glm::vec3(1.0f)).isTrigger = true;
+    EXPECT_EQ(Ok("static Physics.queriesHitTriggers")["value"], true);
+    Ok("setstatic Physics.queriesHitTriggers false");
+    EXPECT_FALSE(Physics::queriesHitTriggers);
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1)));
+    EXPECT_EQ(Ok("static Physics.gravity")["value"][1], -9.81f);
+    EXPECT_FALSE(Command("setstatic Physics.gravity true")["ok"]);
+}
 
 TEST_F(QueryTest, RaycastAllListsEachColliderOnceNearestFirst) {
     LayeredRow();
@@ -197,6 +209,7 @@ struct CapsuleCase {
     float radius;
     int layer;  // of the post
     bool expected;
+    friend void PrintTo(const CapsuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckCapsule : public QueryTest, public ::testing::WithParamInterface<CapsuleCase> {};

@@ -19,6 +19,7 @@ struct RayCase {
     bool hits;
     btScalar t;        // expected fraction
     btVector3 normal;  // expected normal
+    friend void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Sphere of radius 1; box of half extents (1, 2, 3); capsule of radius 0.5 with its end spheres

@@ -16,6 +16,7 @@ struct ForceCase {
     glm::vec3 push;
     float mass;
     glm::vec3 expectedVelocity;  // after one step
+    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AddForce : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
@@ -74,6 +75,7 @@ struct FreezeCase {
     RigidbodyConstraints constraints;
     glm::vec3 push;      // velocity change added before the steps
     glm::bvec3 frozen;   // axes that must not move
+    friend void PrintTo(const FreezeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Constraints : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
@@ -162,6 +164,7 @@ TEST_F(PhysicsTest, KinematicBodyPushesADynamicOne) {
 struct GroundCase {
     const char* name;
     bool mesh;
+    friend void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Resting : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {};
@@ -278,6 +281,39 @@ TEST_F(PhysicsTest, StatsCountBulletObjects) {
     Step();
     EXPECT_EQ(tv::Stats::bodies, 1u);
 }
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+struct SupportCase {
+    const char* name;
+    void (*remove)(tv::Object& platform);
+    friend void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LostSupport : public PhysicsTest, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(LostSupport, WakesABodyThatSleptOnIt) {
+    tv::Object& platform = Box("Platform", glm::vec3(0, -0.5f, 0), glm::vec3(4, 1, 4)).gameObject();
+    auto& crate = Box("Crate", glm::vec3(0, 0.5f, 0));
+    tv::Rigidbody& body = crate.gameObject().AddComponent<tv::Rigidbody>();
+    StepSeconds(4.0);
+    ASSERT_TRUE(body.IsSleeping());
+    GetParam().remove(platform);
+    StepSeconds(1.0);
+    EXPECT_LT(crate.transform().position().y, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LostSupport,
+    ::testing::Values(SupportCase{"Deactivated", [](tv::Object& p) { p.SetActive(false); }},
+                      SupportCase{"Destroyed", [](tv::Object& p) { tv::DestroyImmediate(&p); }},
+                      SupportCase{"MovedAway", [](tv::Object& p) { p.transform().SetPosition(glm::vec3(0, -0.5f, 10)); }},
+                      SupportCase{"MadeATrigger", [](tv::Object& p) { p.GetComponent<tv::BoxCollider>()->isTrigger = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tvtest

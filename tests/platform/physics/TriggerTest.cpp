@@ -59,6 +59,7 @@ struct EndCase {
     const char* name;
     void (*end)(Object& trigger, Object& ball);
     void (*restore)(Object& trigger, Object& ball);  // null: nothing comes back
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OverlapEnd : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
@@ -100,6 +101,7 @@ struct PartnerCase {
     bool body;
     bool kinematic;
     int enters;
+    friend void PrintTo(const PartnerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerPartner : public TriggerTest, public ::testing::WithParamInterface<PartnerCase> {};
