@@ -109,15 +109,8 @@ BENCHMARK(BM_FixedStep)
     ->Args({1000, 100, 0})
     ->Args({250, 100, 0})->Unit(benchmark::kMillisecond);
 
-// Boxes and spheres scattered over 200 m × 200 m; rays of 100 m from random points in random
-// directions near the horizontal, 1,000 per iteration.
-void BM_Raycasts(benchmark::State& state) {
-    tv::Log::SetConsole(false);
-    tv::Physics::ResetSettings();
-    auto engine = std::make_unique<tv::Engine>();
-    engine->ResetScene("Bench");
-    const int colliders = static_cast<int>(state.range(0));
-    std::mt19937 rng(5);
+// Boxes and spheres scattered over 200 m × 200 m.
+void ScatterProps(int colliders, std::mt19937& rng) {
     std::uniform_real_distribution<float> spot(-100.0f, 100.0f);
     std::uniform_real_distribution<float> size(0.3f, 3.0f);
     for (int i = 0; i < colliders; ++i) {
@@ -129,6 +122,33 @@ void BM_Raycasts(benchmark::State& state) {
         }
         o.layer = i % 8;
     }
+}
+
+// What a step costs when nothing moves: the world checks every collider for changes.
+void BM_StaticSceneStep(benchmark::State& state) {
+    tv::Log::SetConsole(false);
+    tv::Physics::ResetSettings();
+    auto engine = std::make_unique<tv::Engine>();
+    engine->ResetScene("Bench");
+    std::mt19937 rng(5);
+    ScatterProps(static_cast<int>(state.range(0)), rng);
+    tv::PhysicsWorld& world = engine->GetSystem<tv::PhysicsWorld>();
+    world.FixedStep(0.02);
+    for (auto _ : state) world.FixedStep(0.02);
+    engine.reset();
+}
+BENCHMARK(BM_StaticSceneStep)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Rays of 100 m from random points in random directions near the horizontal, 1,000 per
+// iteration, through the scattered props.
+void BM_Raycasts(benchmark::State& state) {
+    tv::Log::SetConsole(false);
+    tv::Physics::ResetSettings();
+    auto engine = std::make_unique<tv::Engine>();
+    engine->ResetScene("Bench");
+    std::mt19937 rng(5);
+    ScatterProps(static_cast<int>(state.range(0)), rng);
+    std::uniform_real_distribution<float> spot(-100.0f, 100.0f);
     struct Ray {
         glm::vec3 origin, direction;
     };

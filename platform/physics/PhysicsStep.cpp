@@ -29,32 +29,31 @@ struct PendingEvent {
 // collider sits on a child of the body), disabled components included. Stops as soon as either
 // collider leaves the world: the overlap then ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
-    Handle<Collider> self(&selfRef);
-    std::vector<Handle<Object>> receivers{Handle<Object>(&selfRef.gameObject())};
+    const Handle<Collider> self(&selfRef);
+    // Handles first: a callback may add or destroy components, objects and colliders.
+    std::vector<Handle<Component>>& receivers = receiverScratch;
+    receivers.clear();
+    auto take = [&](const Object& o) {
+        for (const auto& c : o.components()) receivers.push_back(c->handle());
+    };
+    take(selfRef.gameObject());
     if (selfRef.record_ && selfRef.record_->owner) {
-        Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
-        if (&bodyObject != &selfRef.gameObject()) receivers.emplace_back(&bodyObject);
+        const Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
+        if (&bodyObject != &selfRef.gameObject()) take(bodyObject);
     }
-    for (const Handle<Object>& ho : receivers) {
-        Object* o = ho.get();
-        if (!o) continue;
-        std::vector<Handle<Component>> components;
-        components.reserve(o->components().size());
-        for (const auto& c : o->components()) components.push_back(c->handle());
-        for (const Handle<Component>& hc : components) {
-            Collider* s = self.get();
-            Collider* x = other.get();
-            if (!s || !x || !s->record_ || !x->record_) return;
-            Component* c = hc.get();
-            if (!c || !c->gameObject().activeInHierarchy()) continue;
-            Engine::Guard([&] {
-                switch (kind) {
-                    case TriggerEvent::Enter: c->OnTriggerEnter(*x); break;
-                    case TriggerEvent::Stay: c->OnTriggerStay(*x); break;
-                    case TriggerEvent::Exit: c->OnTriggerExit(*x); break;
-                }
-            });
-        }
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Collider* s = self.get();
+        Collider* x = other.get();
+        if (!s || !x || !s->record_ || !x->record_) return;
+        Component* c = receivers[i].get();
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        Engine::Guard([&] {
+            switch (kind) {
+                case TriggerEvent::Enter: c->OnTriggerEnter(*x); break;
+                case TriggerEvent::Stay: c->OnTriggerStay(*x); break;
+                case TriggerEvent::Exit: c->OnTriggerExit(*x); break;
+            }
+        });
     }
 }
 

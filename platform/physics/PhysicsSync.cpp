@@ -516,6 +516,10 @@ void PhysicsWorld::Impl::ApplyBodyFields(BodyRecord& b, bool force) {
                                      free(RigidbodyConstraints::FreezePositionZ)));
         rb.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
                                       free(RigidbodyConstraints::FreezeRotationZ)));
+        // A body that cannot turn needs no gyroscopic term (walking figures: most bodies).
+        const bool turns = !HasFlag(r.constraints, RigidbodyConstraints::FreezeRotation);
+        rb.setFlags(turns ? rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                          : rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         b.constraints = c;
     }
     if (force || r.drag != b.drag || r.angularDrag != b.angularDrag || stepSeconds != b.dampingStep) {

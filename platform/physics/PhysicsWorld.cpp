@@ -84,6 +84,7 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::BuildBulletWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    capsuleContacts.RegisterWith(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -21,6 +21,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CapsuleContacts.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -142,6 +143,7 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    bullet::CapsuleContacts capsuleContacts;  // outlives every dispatcher that uses it
     // Bullet, rebuilt whenever it has been emptied.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
@@ -195,7 +197,8 @@ struct PhysicsWorld::Impl {
     void WriteBack(detail::BodyRecord& b);
     std::vector<detail::TriggerPair> CollectTouching() const;
     void DispatchTriggers(std::vector<detail::TriggerPair> now);
-    static void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
+    void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
+    std::vector<Handle<Component>> receiverScratch;  // Deliver's list, kept to spare allocations
     void ForgetPairs(const detail::ColliderRecord& r);
 };
 
