@@ -56,6 +56,16 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s) {
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
 
+// Systems may join while a phase runs (one made lazily when a component first needs it): each
+// phase walks the list as it stood when the phase began, and a newcomer joins from the next.
+template <class F>
+void Engine::ForEachSystem(F&& call) {
+    std::vector<EngineSystem*> list;
+    list.reserve(systems_.size());
+    for (auto& s : systems_) list.push_back(s.get());
+    for (EngineSystem* s : list) Guard([&] { call(*s); });
+}
+
 // ---- objects ----
 
 Object& Engine::CreateDetached(std::string name) {
@@ -489,7 +499,7 @@ void Engine::Frame(double dt) {
     const double frameTime = Time::time + scaled;
     Time::time = frameTime;
     Time::deltaTime = scaled;
-    for (auto& s : systems_) Guard([&] { s->BeginFrame(); });
+    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
     FlushStarts();
 
     // Fixed steps catch up with the game time of this frame; inside one, time reads fixed time.
@@ -500,7 +510,7 @@ void Engine::Frame(double dt) {
         Time::inFixedStep = true;
         FlushStarts();
         RunHook(fixedUpdates_, &Component::FixedUpdate);
-        for (auto& s : systems_) Guard([&] { s->FixedStep(Time::fixedDeltaTime); });
+        ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
         Time::inFixedStep = false;
     }
     Time::time = frameTime;
@@ -509,7 +519,7 @@ void Engine::Frame(double dt) {
     FlushStarts();
     RunHook(updates_, &Component::Update);
     ResumeSequences();
-    for (auto& s : systems_) Guard([&] { s->BeforeLateUpdate(); });
+    ForEachSystem([](EngineSystem& s) { s.BeforeLateUpdate(); });
     RunHook(lateUpdates_, &Component::LateUpdate);
     EndOfFrame();
     ++Time::frameCount;
@@ -552,7 +562,7 @@ void Engine::EndOfFrame() {
     }
     Compact();
     FreeGraveyard();
-    for (auto& s : systems_) Guard([&] { s->EndFrame(); });
+    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Engine::Compact() {
@@ -588,7 +598,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     std::function<void()> build = sceneSource_->Prepare(name);
     ResetScene(name);
     build();
-    for (auto& s : systems_) Guard([&] { s->SceneChanged(); });
+    ForEachSystem([](EngineSystem& s) { s.SceneChanged(); });
 }
 
 void Engine::ResetScene(const std::string& name) {

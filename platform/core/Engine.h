@@ -141,6 +141,8 @@ private:
 
     static void LogException(const char* message);
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s);
+    template <class F>
+    void ForEachSystem(F&& call);
     void RefreshActive(Object& o);
     void Wake(Component& c);
     void FlushStarts();
