@@ -48,7 +48,8 @@ void BM_FixedStep(benchmark::State& state) {
     const float extent = 2.0f * side;
 
     if (state.range(2)) {
-        auto& ground = Place("Ground", glm::vec3(extent / 2, -0.5f, extent / 2)).AddComponent<tv::BoxCollider>();
+        auto& ground =
+            Place("Ground", glm::vec3(extent / 2, -0.5f, extent / 2)).AddComponent<tv::BoxCollider>();
         ground.size = glm::vec3(extent + 20, 1, extent + 20);
     } else {
         // A ground mesh of 4 m squares, as the map's ground is.
@@ -62,7 +63,9 @@ void BM_FixedStep(benchmark::State& state) {
                 const std::uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
                 indices.insert(indices.end(), {a, c, b, b, c, d});
             }
-        Place("Ground", glm::vec3(0)).AddComponent<tv::MeshCollider>().SetMesh(std::move(vertices), std::move(indices));
+        Place("Ground", glm::vec3(0))
+            .AddComponent<tv::MeshCollider>()
+            .SetMesh(std::move(vertices), std::move(indices));
     }
     std::vector<tv::Rigidbody*> walkers;
     for (int i = 0; i < bodies; ++i) {
@@ -94,7 +97,8 @@ void BM_FixedStep(benchmark::State& state) {
         ++step;
         for (std::size_t i = 0; i < walkers.size(); ++i) {
             const float heading = 0.37f * static_cast<float>(i) + 0.01f * static_cast<float>(step);
-            walkers[i]->SetVelocity(glm::vec3(1.5f * std::cos(heading), walkers[i]->velocity().y, 1.5f * std::sin(heading)));
+            walkers[i]->SetVelocity(
+                glm::vec3(1.5f * std::cos(heading), walkers[i]->velocity().y, 1.5f * std::sin(heading)));
         }
         world.FixedStep(0.02);
     }
@@ -107,7 +111,8 @@ BENCHMARK(BM_FixedStep)
     ->ArgNames({"bodies", "triggers", "boxGround"})
     ->Args({1000, 100, 1})
     ->Args({1000, 100, 0})
-    ->Args({250, 100, 0})->Unit(benchmark::kMillisecond);
+    ->Args({250, 100, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // Boxes and spheres scattered over 200 m × 200 m.
 void ScatterProps(int colliders, std::mt19937& rng) {
@@ -157,7 +162,8 @@ void BM_Raycasts(benchmark::State& state) {
     std::uniform_real_distribution<float> tilt(-0.1f, 0.1f);
     for (int i = 0; i < 1000; ++i) {
         const float a = angle(rng);
-        rays.push_back({glm::vec3(spot(rng), 1.0f, spot(rng)), glm::normalize(glm::vec3(std::cos(a), tilt(rng), std::sin(a)))});
+        rays.push_back({glm::vec3(spot(rng), 1.0f, spot(rng)),
+                        glm::normalize(glm::vec3(std::cos(a), tilt(rng), std::sin(a)))});
     }
     tv::RaycastHit hit;
     // As in a running game: steps have sorted the settled colliders into the broadphase's static tree.
@@ -166,7 +172,8 @@ void BM_Raycasts(benchmark::State& state) {
     for (auto _ : state) {
         for (const Ray& r : rays) hits += tv::Physics::Raycast(r.origin, r.direction, hit, 100.0f);
     }
-    state.counters["hit_ratio"] = static_cast<double>(hits) / (1000.0 * static_cast<double>(state.iterations()));
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / (1000.0 * static_cast<double>(state.iterations()));
     state.counters["per_ray"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     engine.reset();

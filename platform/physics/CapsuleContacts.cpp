@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <btBulletCollisionCommon.h>
 
 #include "platform/physics/CapsuleGeometry.h"
 
@@ -29,8 +29,8 @@ Capsule CapsuleOf(const btCollisionObjectWrapper& w) {
 // Reports one contact between a sphere of the capsule's core (centre `centre`) and the other
 // shape, in Bullet's terms: the point lies on the second shape of the pair and the normal points
 // from it to the first.
-void Report(btManifoldResult& out, bool capsuleFirst, const btVector3& centre, btScalar radius, const SurfaceHit& hit,
-            btScalar threshold) {
+void Report(btManifoldResult& out, bool capsuleFirst, const btVector3& centre, btScalar radius,
+            const SurfaceHit& hit, btScalar threshold) {
     const btScalar depth = hit.distance - radius;
     if (depth > threshold) return;
     if (capsuleFirst) {
@@ -62,16 +62,24 @@ public:
         const btCollisionObjectWrapper& cw = capsuleFirst ? *w0 : *w1;
         const btCollisionObjectWrapper& ow = capsuleFirst ? *w1 : *w0;
         const Capsule cap = CapsuleOf(cw);
-        const btScalar threshold = btMax(manifold_->getContactBreakingThreshold(), out->m_closestPointDistanceThreshold);
+        const btScalar threshold =
+            btMax(manifold_->getContactBreakingThreshold(), out->m_closestPointDistanceThreshold);
         switch (other_) {
-            case Other::Box: Box(*out, capsuleFirst, cap, ow, threshold); break;
-            case Other::Sphere: Sphere(*out, capsuleFirst, cap, ow, threshold); break;
-            case Other::Triangle: Triangle(*out, capsuleFirst, cap, ow, threshold); break;
+            case Other::Box:
+                Box(*out, capsuleFirst, cap, ow, threshold);
+                break;
+            case Other::Sphere:
+                Sphere(*out, capsuleFirst, cap, ow, threshold);
+                break;
+            case Other::Triangle:
+                Triangle(*out, capsuleFirst, cap, ow, threshold);
+                break;
         }
         if (own_) out->refreshContactPoints();
     }
 
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&, btManifoldResult*) override {
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
         return 1;
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override {
@@ -81,8 +89,8 @@ public:
 private:
     // The nearest core point, and each end unless it is that point.
     template <class Near>
-    static void Spheres(btManifoldResult& out, bool capsuleFirst, const Capsule& cap, btScalar nearest, btScalar threshold,
-                        Near hitAt) {
+    static void Spheres(btManifoldResult& out, bool capsuleFirst, const Capsule& cap, btScalar nearest,
+                        btScalar threshold, Near hitAt) {
         const btScalar kSame = btScalar(1e-3);
         const btVector3 centre = cap.a + (cap.b - cap.a) * nearest;
         Report(out, capsuleFirst, centre, cap.radius, hitAt(centre), threshold);
@@ -90,10 +98,11 @@ private:
         if (nearest < 1 - kSame) Report(out, capsuleFirst, cap.b, cap.radius, hitAt(cap.b), threshold);
     }
 
-    static void Box(btManifoldResult& out, bool capsuleFirst, const Capsule& cap, const btCollisionObjectWrapper& box,
-                    btScalar threshold) {
+    static void Box(btManifoldResult& out, bool capsuleFirst, const Capsule& cap,
+                    const btCollisionObjectWrapper& box, btScalar threshold) {
         const btTransform& t = box.getWorldTransform();
-        const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+        const btVector3 half =
+            static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
         const btVector3 a = t.invXform(cap.a), b = t.invXform(cap.b);
         // Far apart: nothing to do (the broadphase boxes only roughly overlap).
         const btScalar reach = cap.radius + threshold;
@@ -109,8 +118,8 @@ private:
         });
     }
 
-    static void Sphere(btManifoldResult& out, bool capsuleFirst, const Capsule& cap, const btCollisionObjectWrapper& sphere,
-                       btScalar threshold) {
+    static void Sphere(btManifoldResult& out, bool capsuleFirst, const Capsule& cap,
+                       const btCollisionObjectWrapper& sphere, btScalar threshold) {
         const btVector3 c = sphere.getWorldTransform().getOrigin();
         const btScalar r = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
         const btScalar s = SegmentNearestToPoint(cap.a, cap.b, c);
@@ -128,11 +137,12 @@ private:
         return p;
     }
 
-    static void Triangle(btManifoldResult& out, bool capsuleFirst, const Capsule& cap, const btCollisionObjectWrapper& tri,
-                         btScalar threshold) {
+    static void Triangle(btManifoldResult& out, bool capsuleFirst, const Capsule& cap,
+                         const btCollisionObjectWrapper& tri, btScalar threshold) {
         const auto* shape = static_cast<const btTriangleShape*>(tri.getCollisionShape());
         const btTransform& t = tri.getWorldTransform();
-        const btVector3 v0 = t * shape->m_vertices1[0], v1 = t * shape->m_vertices1[1], v2 = t * shape->m_vertices1[2];
+        const btVector3 v0 = t * shape->m_vertices1[0], v1 = t * shape->m_vertices1[1],
+                        v2 = t * shape->m_vertices1[2];
         btVector3 face = (v1 - v0).cross(v2 - v0);
         if (face.length2() <= btScalar(1e-18)) return;  // degenerate
         face.normalize();
@@ -160,7 +170,8 @@ private:
 
 template <Other kind>
 struct CreateFunc : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* w0,
                                                    const btCollisionObjectWrapper* w1) override {
         void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleAlgorithm));
         return new (memory) CapsuleAlgorithm(ci, w0, w1, kind);

@@ -93,7 +93,8 @@ inline btScalar SegmentNearestToPoint(const btVector3& a, const btVector3& b, co
 }
 
 /// Nearest point of triangle abc to p (Ericson, Real-Time Collision Detection, 5.1.5).
-inline btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+inline btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b,
+                                   const btVector3& c) {
     const btVector3 ab = b - a, ac = c - a, ap = p - a;
     const btScalar d1 = ab.dot(ap), d2 = ac.dot(ap);
     if (d1 <= 0 && d2 <= 0) return a;
@@ -108,14 +109,15 @@ inline btVector3 NearestOnTriangle(const btVector3& p, const btVector3& a, const
     const btScalar vb = d5 * d2 - d1 * d6;
     if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
     const btScalar va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
     const btScalar denom = 1 / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
 /// Nearest points of segments p1→q1 and p2→q2 (Ericson 5.1.9): fractions s and t.
-inline void NearestOfSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2,
-                              btScalar& s, btScalar& t) {
+inline void NearestOfSegments(const btVector3& p1, const btVector3& q1, const btVector3& p2,
+                              const btVector3& q2, btScalar& s, btScalar& t) {
     const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
     const btScalar a = d1.length2(), e = d2.length2(), f = d2.dot(r);
     const btScalar eps = btScalar(1e-12);
@@ -148,8 +150,8 @@ inline void NearestOfSegments(const btVector3& p1, const btVector3& q1, const bt
 
 /// Nearest points of segment a→b and triangle (v0, v1, v2): the fraction along the segment and
 /// the triangle point. A segment piercing the triangle meets it at distance 0.
-inline btScalar SegmentNearestToTriangle(const btVector3& a, const btVector3& b, const btVector3& v0, const btVector3& v1,
-                                         const btVector3& v2, btVector3& onTriangle) {
+inline btScalar SegmentNearestToTriangle(const btVector3& a, const btVector3& b, const btVector3& v0,
+                                         const btVector3& v1, const btVector3& v2, btVector3& onTriangle) {
     const btVector3 n = (v1 - v0).cross(v2 - v0);
     const btScalar da = n.dot(a - v0), db = n.dot(b - v0);
     if ((da < 0) != (db < 0) && n.length2() > btScalar(1e-18)) {

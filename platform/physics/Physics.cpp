@@ -75,7 +75,9 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return (gMatrix[layer1] & (1u << layer2)) == 0;
 }
 
-std::uint32_t Physics::CollisionMaskOf(int layer) { return layer >= 0 && layer < 32 ? gMatrix[layer] : 0; }
+std::uint32_t Physics::CollisionMaskOf(int layer) {
+    return layer >= 0 && layer < 32 ? gMatrix[layer] : 0;
+}
 
 void Physics::ResetSettings() {
     gMatrix.fill(kAll);

@@ -10,9 +10,9 @@
 
 namespace tv {
 
+using bullet::ToBt;
 using detail::ColliderRecord;
 using detail::Node;
-using bullet::ToBt;
 
 namespace {
 
@@ -28,7 +28,8 @@ PhysicsWorld::Impl* QueryWorld() {
 }
 
 bool HitsTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
 }
 
 struct Filter {
@@ -71,8 +72,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* record = detail::ColliderAt(r.m_collisionObject, child);
         if (!record || !filter.Accepts(*record)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
             hits.push_back({record, r.m_hitFraction, normal});
             return m_closestHitFraction;
@@ -119,7 +121,8 @@ struct RayWalk : btBroadphaseRayCallback {
         to.setOrigin(b);
         const btVector3 dir = (b - a).normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0;
         }
         m_lambda_max = dir.dot(b - a);
@@ -138,14 +141,16 @@ struct RayWalk : btBroadphaseRayCallback {
         bool hit;
         switch (shape->getShapeType()) {
             case BOX_SHAPE_PROXYTYPE:
-                hit = bullet::RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+                hit = bullet::RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                                     t, n);
                 break;
             case SPHERE_SHAPE_PROXYTYPE:
                 hit = bullet::RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
                 break;
             case CAPSULE_SHAPE_PROXYTYPE: {
                 const auto* capsule = static_cast<const btCapsuleShape*>(shape);
-                hit = bullet::RayCapsule(o, d, capsule->getRadius(), capsule->getHalfHeight(), capsule->getUpAxis(), t, n);
+                hit = bullet::RayCapsule(o, d, capsule->getRadius(), capsule->getHalfHeight(),
+                                         capsule->getUpAxis(), t, n);
                 break;
             }
             default:
@@ -179,7 +184,8 @@ bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDista
         });
         std::vector<RayHit> unique;
         for (const RayHit& h : cb.hits) {
-            if (std::none_of(unique.begin(), unique.end(), [&](const RayHit& u) { return u.record == h.record; })) {
+            if (std::none_of(unique.begin(), unique.end(),
+                             [&](const RayHit& u) { return u.record == h.record; })) {
                 unique.push_back(h);
             }
         }
@@ -218,8 +224,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
                       int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     hit = RaycastHit{};
-    if (!CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, false,
-                 hits)) {
+    if (!CastRay(origin, direction, maxDistance,
+                 {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, false, hits)) {
         return false;
     }
     hit = hits.front();
@@ -232,10 +238,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, true, hits);
+    CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)},
+            true, hits);
     return hits;
 }
 

@@ -7,16 +7,18 @@
 
 namespace tv {
 
+using bullet::ToBt;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Node;
 using detail::TriggerEvent;
 using detail::TriggerPair;
-using bullet::ToBt;
 
 namespace {
 
-bool NonZero(const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
+bool NonZero(const glm::vec3& v) {
+    return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
+}
 
 struct PendingEvent {
     TriggerEvent kind;
@@ -49,9 +51,15 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
         if (!c || !c->gameObject().activeInHierarchy()) continue;
         Engine::Guard([&] {
             switch (kind) {
-                case TriggerEvent::Enter: c->OnTriggerEnter(*x); break;
-                case TriggerEvent::Stay: c->OnTriggerStay(*x); break;
-                case TriggerEvent::Exit: c->OnTriggerExit(*x); break;
+                case TriggerEvent::Enter:
+                    c->OnTriggerEnter(*x);
+                    break;
+                case TriggerEvent::Stay:
+                    c->OnTriggerStay(*x);
+                    break;
+                case TriggerEvent::Exit:
+                    c->OnTriggerExit(*x);
+                    break;
             }
         });
     }
@@ -80,7 +88,8 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
     if (r.movePosition_ || r.moveRotation_) {
         const btTransform& now = rb.getWorldTransform();
         const glm::quat q = r.moveRotation_ ? *r.moveRotation_ : bullet::RotationOf(now);
-        const glm::vec3 p = r.movePosition_ ? *r.movePosition_ : bullet::PositionOf(now) - bullet::RotationOf(now) * b.com;
+        const glm::vec3 p =
+            r.movePosition_ ? *r.movePosition_ : bullet::PositionOf(now) - bullet::RotationOf(now) * b.com;
         const btTransform target = bullet::ToBt(p + q * b.com, q);
         rb.setWorldTransform(target);
         // A kinematic body keeps its last pose as the start: the step gives it the velocity of
@@ -106,8 +115,8 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
         }
         if (pushed) rb.activate(true);
     }
-    r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.angularAcceleration_ = r.angularVelocityChange_ =
-        glm::vec3(0.0f);
+    r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.angularAcceleration_ =
+        r.angularVelocityChange_ = glm::vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {

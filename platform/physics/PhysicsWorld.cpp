@@ -13,7 +13,9 @@
 namespace tv {
 namespace detail {
 
-bool LayersCollide(int a, int b) { return (Physics::CollisionMaskOf(a) >> b) & 1u; }
+bool LayersCollide(int a, int b) {
+    return (Physics::CollisionMaskOf(a) >> b) & 1u;
+}
 
 bool NodesInteract(const Node& a, const Node& b) {
     if (!a.body && !b.body) return false;  // static–static: no contact, no events
@@ -88,7 +90,8 @@ void PhysicsWorld::Impl::BuildBulletWorld() {
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     world->setGravity(bullet::ToBt(Physics::gravity));
     // Static colliders sleep and are re-boxed only when moved; the step re-boxes active objects.
     world->setForceUpdateAllAabbs(false);
@@ -131,7 +134,8 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
         bool process(const btBroadphaseProxy* proxy) override {
             auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
             btRigidBody* rb = btRigidBody::upcast(other);
-            if (rb && other != self && !rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
+            if (rb && other != self && !rb->isStaticOrKinematicObject() && !rb->isActive())
+                rb->activate(true);
             return true;
         }
     } waker;
@@ -155,15 +159,23 @@ void PhysicsWorld::Impl::ForgetPairs(const ColliderRecord& r) {
 
 // ---- the system ----
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->BuildBulletWorld(); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->BuildBulletWorld();
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(double dt) { impl_->Step(dt); }
+void PhysicsWorld::FixedStep(double dt) {
+    impl_->Step(dt);
+}
 
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
-void PhysicsWorld::LayerMatrixChanged() { impl_->layersChanged = true; }
+void PhysicsWorld::LayerMatrixChanged() {
+    impl_->layersChanged = true;
+}
 
 std::size_t PhysicsWorld::objectCount() const {
     return impl_->world ? static_cast<std::size_t>(impl_->world->getNumCollisionObjects()) : 0;
@@ -186,12 +198,15 @@ void PhysicsWorld::Remove(Collider& collider) {
     Impl& w = *impl_;
     w.ForgetPairs(*r);
     if (BodyRecord* owner = r->owner) {
-        owner->members.erase(std::remove(owner->members.begin(), owner->members.end(), r), owner->members.end());
-        owner->followers.erase(std::remove(owner->followers.begin(), owner->followers.end(), r), owner->followers.end());
+        owner->members.erase(std::remove(owner->members.begin(), owner->members.end(), r),
+                             owner->members.end());
+        owner->followers.erase(std::remove(owner->followers.begin(), owner->followers.end(), r),
+                               owner->followers.end());
         // Its shape may be part of the body's: the body leaves until it is rebuilt without it.
         if (std::find(owner->children.begin(), owner->children.end(), r) != owner->children.end()) {
             w.DetachBody(*owner);
-            owner->children.erase(std::remove(owner->children.begin(), owner->children.end(), r), owner->children.end());
+            owner->children.erase(std::remove(owner->children.begin(), owner->children.end(), r),
+                                  owner->children.end());
         }
     }
     w.RemoveNode(r->node);

@@ -50,8 +50,8 @@ inline bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half
 }
 
 /// A capsule whose end spheres of `radius` sit at ±halfHeight on `axis`.
-inline bool RayCapsule(const btVector3& o, const btVector3& d, btScalar radius, btScalar halfHeight, int axis, btScalar& t,
-                       btVector3& n) {
+inline bool RayCapsule(const btVector3& o, const btVector3& d, btScalar radius, btScalar halfHeight, int axis,
+                       btScalar& t, btVector3& n) {
     const btScalar r2 = radius * radius;
     // Starting inside: the closest point of the core segment is within the radius.
     btVector3 core(0, 0, 0);

@@ -12,8 +12,8 @@ using namespace tv::bullet;
 
 void ExpectNear(const btVector3& got, const btVector3& want, float tolerance = 1e-4f) {
     EXPECT_NEAR((got - want).length(), 0.0f, tolerance)
-        << "got (" << got.x() << ", " << got.y() << ", " << got.z() << ") want (" << want.x() << ", " << want.y() << ", "
-        << want.z() << ")";
+        << "got (" << got.x() << ", " << got.y() << ", " << got.z() << ") want (" << want.x() << ", "
+        << want.y() << ", " << want.z() << ")";
 }
 
 TEST(CapsuleGeometry, NearestOnBoxOutsideAndInside) {
@@ -46,8 +46,8 @@ TEST(CapsuleGeometry, SegmentNearestToBox) {
 
 TEST(CapsuleGeometry, NearestOnTriangleInEachRegion) {
     const btVector3 a(0, 0, 0), b(4, 0, 0), c(0, 0, 4);
-    ExpectNear(NearestOnTriangle(btVector3(1, 3, 1), a, b, c), btVector3(1, 0, 1));    // face
-    ExpectNear(NearestOnTriangle(btVector3(-1, 1, -1), a, b, c), a);                   // corner
+    ExpectNear(NearestOnTriangle(btVector3(1, 3, 1), a, b, c), btVector3(1, 0, 1));   // face
+    ExpectNear(NearestOnTriangle(btVector3(-1, 1, -1), a, b, c), a);                  // corner
     ExpectNear(NearestOnTriangle(btVector3(2, 0, -5), a, b, c), btVector3(2, 0, 0));  // edge ab
     ExpectNear(NearestOnTriangle(btVector3(3, 0, 3), a, b, c), btVector3(2, 0, 2));   // edge bc
 }
@@ -68,7 +68,7 @@ TEST(CapsuleGeometry, SegmentsAndTriangles) {
     EXPECT_NEAR(q.y(), 0.0f, 1e-6f);
 }
 
-class CapsuleContacts : public PhysicsTest {
+class CapsuleScene : public PhysicsTest {
 protected:
     tv::CapsuleCollider& Capsule(const std::string& name, const glm::vec3& position, const glm::vec3& euler) {
         tv::Object& o = At(name, position);
@@ -99,7 +99,7 @@ struct LieCase {
     friend void PrintTo(const LieCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CapsuleRest : public CapsuleContacts, public ::testing::WithParamInterface<LieCase> {};
+class CapsuleRest : public CapsuleScene, public ::testing::WithParamInterface<LieCase> {};
 
 TEST_P(CapsuleRest, SettlesLyingFlatWithoutCreeping) {
     if (GetParam().mesh) {
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Physics, CapsuleRest,
                                            LieCase{"TipsOverOnAMesh", true, {15, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CapsuleContacts, BallRollsOffAStaticCapsule) {
+TEST_F(CapsuleScene, BallRollsOffAStaticCapsule) {
     Capsule("Pipe", glm::vec3(0, 0, 0), glm::vec3(0, 0, 90));  // lying along x
     tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.2f, 2, 0.05f), /*gravity=*/true);
     StepSeconds(0.4);
@@ -149,7 +149,8 @@ struct Target {
 float BoxDistance(const btVector3& a, const btVector3& b) {
     // Dense sampling is exact enough away from the boundary band the test leaves out.
     btScalar best = BT_LARGE_FLOAT;
-    for (int i = 0; i <= 4000; ++i) best = btMin(best, BoxDistance2(a, b, i / 4000.0f, btVector3(1, 0.5f, 0.75f)));
+    for (int i = 0; i <= 4000; ++i)
+        best = btMin(best, BoxDistance2(a, b, i / 4000.0f, btVector3(1, 0.5f, 0.75f)));
     return btSqrt(best);
 }
 float SphereDistance(const btVector3& a, const btVector3& b) {
@@ -158,11 +159,12 @@ float SphereDistance(const btVector3& a, const btVector3& b) {
 }
 float TriangleDistance(const btVector3& a, const btVector3& b) {
     btVector3 q;
-    const btScalar s = SegmentNearestToTriangle(a, b, btVector3(-1, 0, -1), btVector3(1.5f, 0, -1), btVector3(-1, 0, 1.5f), q);
+    const btScalar s = SegmentNearestToTriangle(a, b, btVector3(-1, 0, -1), btVector3(1.5f, 0, -1),
+                                                btVector3(-1, 0, 1.5f), q);
     return (a + (b - a) * s - q).length() - 0.01f;  // the mesh margin
 }
 
-class CapsuleOverlap : public CapsuleContacts, public ::testing::WithParamInterface<Target> {};
+class CapsuleOverlap : public CapsuleScene, public ::testing::WithParamInterface<Target> {};
 
 TEST_P(CapsuleOverlap, MatchesTheExactDistance) {
     GetParam().build();
@@ -197,19 +199,21 @@ TEST_P(CapsuleOverlap, MatchesTheExactDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, CapsuleOverlap,
-    ::testing::Values(
-        Target{"Box", BoxDistance,
-               [] {
-                   auto& box = tv::Object::Create("Target").AddComponent<tv::BoxCollider>();
-                   box.size = glm::vec3(2, 1, 1.5f);
-               }},
-        Target{"Sphere", SphereDistance,
-               [] { tv::Object::Create("Target").AddComponent<tv::SphereCollider>().radius = 0.8f; }},
-        Target{"Triangle", TriangleDistance,
-               [] {
-                   tv::Object::Create("Target").AddComponent<tv::MeshCollider>().SetMesh(
-                       {{-1, 0, -1}, {1.5f, 0, -1}, {-1, 0, 1.5f}}, {0, 2, 1});
-               }}),
+    ::testing::Values(Target{"Box", BoxDistance,
+                             [] {
+                                 auto& box = tv::Object::Create("Target").AddComponent<tv::BoxCollider>();
+                                 box.size = glm::vec3(2, 1, 1.5f);
+                             }},
+                      Target{"Sphere", SphereDistance,
+                             [] {
+                                 tv::Object::Create("Target").AddComponent<tv::SphereCollider>().radius =
+                                     0.8f;
+                             }},
+                      Target{"Triangle", TriangleDistance,
+                             [] {
+                                 tv::Object::Create("Target").AddComponent<tv::MeshCollider>().SetMesh(
+                                     {{-1, 0, -1}, {1.5f, 0, -1}, {-1, 0, 1.5f}}, {0, 2, 1});
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

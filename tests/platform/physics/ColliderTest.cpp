@@ -6,8 +6,10 @@ namespace tvtest {
 namespace {
 
 void ExpectBounds(const tv::Bounds& b, const glm::vec3& center, const glm::vec3& extents) {
-    EXPECT_NEAR(glm::distance(b.center, center), 0.0f, 1e-4f) << b.center.x << " " << b.center.y << " " << b.center.z;
-    EXPECT_NEAR(glm::distance(b.extents, extents), 0.0f, 1e-4f) << b.extents.x << " " << b.extents.y << " " << b.extents.z;
+    EXPECT_NEAR(glm::distance(b.center, center), 0.0f, 1e-4f)
+        << b.center.x << " " << b.center.y << " " << b.center.z;
+    EXPECT_NEAR(glm::distance(b.extents, extents), 0.0f, 1e-4f)
+        << b.extents.x << " " << b.extents.y << " " << b.extents.z;
 }
 
 TEST_F(PhysicsTest, BoundsFollowPoseScaleAndShape) {

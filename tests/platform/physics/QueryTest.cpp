@@ -51,13 +51,12 @@ TEST_P(RaycastMask, HitsTheNearestColliderOnTheMask) {
     EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0, 0, -1)), 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, RaycastMask,
-                         ::testing::Values(MaskCase{"Layers0And2SkipLayer1", 5, "L0", 3.5f},
-                                           MaskCase{"OnlyLayer2", 4, "L2", 5.5f},
-                                           MaskCase{"DefaultTakesTheFirst", Physics::DefaultRaycastLayers, "L1", 1.5f},
-                                           MaskCase{"AllButTheNearLayers", ~3, "L2", 5.5f},
-                                           MaskCase{"EmptyMask", 0, nullptr, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RaycastMask,
+    ::testing::Values(MaskCase{"Layers0And2SkipLayer1", 5, "L0", 3.5f}, MaskCase{"OnlyLayer2", 4, "L2", 5.5f},
+                      MaskCase{"DefaultTakesTheFirst", Physics::DefaultRaycastLayers, "L1", 1.5f},
+                      MaskCase{"AllButTheNearLayers", ~3, "L2", 5.5f}, MaskCase{"EmptyMask", 0, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, RayRespectsItsLengthAndIgnoresTheShapeItStartsIn) {
     LayeredRow();
@@ -133,7 +132,8 @@ TEST_F(QueryTest, AutomationReadsAndSetsTheGlobalSettings) {
 
 TEST_F(QueryTest, RaycastAllListsEachColliderOnceNearestFirst) {
     LayeredRow();
-    const auto hits = Physics::RaycastAll(glm::vec3(0, 0, -1), glm::vec3(0, 0, 1), 100.0f, Physics::AllLayers);
+    const auto hits =
+        Physics::RaycastAll(glm::vec3(0, 0, -1), glm::vec3(0, 0, 1), 100.0f, Physics::AllLayers);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].collider->name(), "L1");
     EXPECT_EQ(hits[1].collider->name(), "L0");
@@ -179,7 +179,7 @@ TEST_F(QueryTest, RayHitsTheFrontOfATriangleMeshOnly) {
 }
 
 TEST_F(QueryTest, OverlapSphereListsEveryTouchingCollider) {
-    Box("Crate", glm::vec3(1.4f, 0, 0));                         // face at x 0.9
+    Box("Crate", glm::vec3(1.4f, 0, 0));  // face at x 0.9
     Box("FarCrate", glm::vec3(3.0f, 0, 0));
     Sphere("Zone", glm::vec3(0, 1.3f, 0), 0.5f).isTrigger = true;  // 0.2 deep
     tv::Object& body = At("Body", glm::vec3(0, 0, -1.2f));

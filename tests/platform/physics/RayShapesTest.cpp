@@ -27,9 +27,12 @@ struct RayCase {
 bool Cast(const RayCase& c, btScalar& t, btVector3& n) {
     const btVector3 d = c.to - c.from;
     switch (c.shape) {
-        case Shape::Sphere: return tv::bullet::RaySphere(c.from, d, 1, t, n);
-        case Shape::Box: return tv::bullet::RayBox(c.from, d, btVector3(1, 2, 3), t, n);
-        case Shape::Capsule: return tv::bullet::RayCapsule(c.from, d, 0.5f, 1, 1, t, n);
+        case Shape::Sphere:
+            return tv::bullet::RaySphere(c.from, d, 1, t, n);
+        case Shape::Box:
+            return tv::bullet::RayBox(c.from, d, btVector3(1, 2, 3), t, n);
+        case Shape::Capsule:
+            return tv::bullet::RayCapsule(c.from, d, 0.5f, 1, 1, t, n);
     }
     return false;
 }

@@ -86,14 +86,15 @@ TEST_P(OverlapEnd, IsSilentAndReturningGivesANewEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, OverlapEnd,
-    ::testing::Values(
-        EndCase{"BallDeactivated", [](Object&, Object& b) { b.SetActive(false); },
-                [](Object&, Object& b) { b.SetActive(true); }},
-        EndCase{"TriggerDeactivated", [](Object& t, Object&) { t.SetActive(false); },
-                [](Object& t, Object&) { t.SetActive(true); }},
-        EndCase{"BallColliderDisabled", [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(false); },
-                [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(true); }},
-        EndCase{"BallDestroyed", [](Object&, Object& b) { tv::DestroyImmediate(&b); }, nullptr}),
+    ::testing::Values(EndCase{"BallDeactivated", [](Object&, Object& b) { b.SetActive(false); },
+                              [](Object&, Object& b) { b.SetActive(true); }},
+                      EndCase{"TriggerDeactivated", [](Object& t, Object&) { t.SetActive(false); },
+                              [](Object& t, Object&) { t.SetActive(true); }},
+                      EndCase{"BallColliderDisabled",
+                              [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(false); },
+                              [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(true); }},
+                      EndCase{"BallDestroyed", [](Object&, Object& b) { tv::DestroyImmediate(&b); },
+                              nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PartnerCase {
@@ -256,13 +257,21 @@ public:
     void Mess(tv::Collider& other) {
         ++calls;
         switch (calls % 5) {
-            case 0: tv::Object::Create("Spawned").AddComponent<tv::SphereCollider>().isTrigger = true; break;
-            case 1: other.transform().SetPosition(other.transform().position() + glm::vec3(0.01f, 0, 0)); break;
-            case 2: tv::Physics::OverlapSphere(glm::vec3(0), 3.0f); break;
+            case 0:
+                tv::Object::Create("Spawned").AddComponent<tv::SphereCollider>().isTrigger = true;
+                break;
+            case 1:
+                other.transform().SetPosition(other.transform().position() + glm::vec3(0.01f, 0, 0));
+                break;
+            case 2:
+                tv::Physics::OverlapSphere(glm::vec3(0), 3.0f);
+                break;
             case 3:
                 if (other.attachedRigidbody()) tv::DestroyImmediate(&other.attachedRigidbody()->gameObject());
                 break;
-            default: other.SetEnabled(false); break;
+            default:
+                other.SetEnabled(false);
+                break;
         }
     }
 };
