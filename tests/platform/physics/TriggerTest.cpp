@@ -46,6 +46,17 @@ TEST_F(TriggerTest, StayComesOncePerFixedStepNotPerFrame) {
     EXPECT_EQ(trigger.Count("Stay"), 4);
 }
 
+TEST_F(TriggerTest, ABodyAsleepInsideStaysReported) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.0f));
+    StepSeconds(5.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    trigger.events.clear();
+    Step(10);
+    EXPECT_EQ(trigger.Count("Stay"), 10);
+    EXPECT_EQ(trigger.Count("Exit"), 0);
+}
+
 TEST_F(TriggerTest, BodyFallingIntoTriggerEntersWhileInside) {
     TriggerLog& trigger = TriggerAtOrigin();
     Ball("Ball", glm::vec3(0, 3, 0), /*gravity=*/true);
