@@ -49,21 +49,20 @@ std::size_t Engine::componentCount() const {
     return n;
 }
 
+std::vector<EngineSystem*> Engine::SystemsSnapshot() const {
+    // A system created during a phase (the first canvas made by a trigger handler) joins the
+    // next phase, never the list being walked.
+    std::vector<EngineSystem*> out;
+    out.reserve(systems_.size());
+    for (const auto& s : systems_) out.push_back(s.get());
+    return out;
+}
+
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s) {
     systemIndex_[type] = s.get();
     systems_.push_back(std::move(s));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
-}
-
-// Systems may join while a phase runs (one made lazily when a component first needs it): each
-// phase walks the list as it stood when the phase began, and a newcomer joins from the next.
-template <class F>
-void Engine::ForEachSystem(F&& call) {
-    std::vector<EngineSystem*> list;
-    list.reserve(systems_.size());
-    for (auto& s : systems_) list.push_back(s.get());
-    for (EngineSystem* s : list) Guard([&] { call(*s); });
 }
 
 // ---- objects ----
@@ -499,7 +498,7 @@ void Engine::Frame(double dt) {
     const double frameTime = Time::time + scaled;
     Time::time = frameTime;
     Time::deltaTime = scaled;
-    ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->BeginFrame(); });
     FlushStarts();
 
     // Fixed steps catch up with the game time of this frame; inside one, time reads fixed time.
@@ -510,7 +509,7 @@ void Engine::Frame(double dt) {
         Time::inFixedStep = true;
         FlushStarts();
         RunHook(fixedUpdates_, &Component::FixedUpdate);
-        ForEachSystem([](EngineSystem& s) { s.FixedStep(Time::fixedDeltaTime); });
+        for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->FixedStep(Time::fixedDeltaTime); });
         Time::inFixedStep = false;
     }
     Time::time = frameTime;
@@ -519,7 +518,7 @@ void Engine::Frame(double dt) {
     FlushStarts();
     RunHook(updates_, &Component::Update);
     ResumeSequences();
-    ForEachSystem([](EngineSystem& s) { s.BeforeLateUpdate(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->BeforeLateUpdate(); });
     RunHook(lateUpdates_, &Component::LateUpdate);
     EndOfFrame();
     ++Time::frameCount;
@@ -562,7 +561,7 @@ void Engine::EndOfFrame() {
     }
     Compact();
     FreeGraveyard();
-    ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->EndFrame(); });
 }
 
 void Engine::Compact() {
@@ -598,7 +597,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     std::function<void()> build = sceneSource_->Prepare(name);
     ResetScene(name);
     build();
-    ForEachSystem([](EngineSystem& s) { s.SceneChanged(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->SceneChanged(); });
 }
 
 void Engine::ResetScene(const std::string& name) {
