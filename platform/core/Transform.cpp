@@ -14,6 +14,7 @@ namespace tv {
 
 void Transform::Touch() {
     ++version_;
+    ++anyVersion_;
     for (Transform* c : children_) c->Touch();
 }
 

@@ -75,6 +75,8 @@ public:
 
     /// Changes whenever the world pose of this transform changes (own or an ancestor's move).
     std::uint32_t version() const { return version_; }
+    /// Changes whenever any transform's world pose changes: a cheap "has anything moved" check.
+    static std::uint64_t anyVersion() { return anyVersion_; }
 
 private:
     friend class Object;
@@ -89,6 +91,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 1;
+    static inline std::uint64_t anyVersion_ = 1;
 };
 
 }  // namespace tv

@@ -1,0 +1,200 @@
+// One fixed step: forces, the simulation, poses written back, and trigger events.
+#include <algorithm>
+
+#include "platform/core/Stats.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/WorldImpl.h"
+
+namespace tv {
+
+using bullet::ToBt;
+using detail::BodyRecord;
+using detail::ColliderRecord;
+using detail::Node;
+using detail::TriggerEvent;
+using detail::TriggerPair;
+
+namespace {
+
+bool NonZero(const glm::vec3& v) {
+    return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
+}
+
+struct PendingEvent {
+    TriggerEvent kind;
+    Handle<Collider> a, b;
+};
+
+}  // namespace
+
+// Calls the event on every component of `self`'s object and of its body's object (when the
+// collider sits on a child of the body), disabled components included. Stops as soon as either
+// collider leaves the world: the overlap then ended silently.
+void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
+    const Handle<Collider> self(&selfRef);
+    // Handles first: a callback may add or destroy components, objects and colliders.
+    std::vector<Handle<Component>>& receivers = receiverScratch;
+    receivers.clear();
+    auto take = [&](const Object& o) {
+        for (const auto& c : o.components()) receivers.push_back(c->handle());
+    };
+    take(selfRef.gameObject());
+    if (selfRef.record_ && selfRef.record_->owner) {
+        const Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
+        if (&bodyObject != &selfRef.gameObject()) take(bodyObject);
+    }
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Collider* s = self.get();
+        Collider* x = other.get();
+        if (!s || !x || !s->record_ || !x->record_) return;
+        Component* c = receivers[i].get();
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        Engine::Guard([&] {
+            switch (kind) {
+                case TriggerEvent::Enter:
+                    c->OnTriggerEnter(*x);
+                    break;
+                case TriggerEvent::Stay:
+                    c->OnTriggerStay(*x);
+                    break;
+                case TriggerEvent::Exit:
+                    c->OnTriggerExit(*x);
+                    break;
+            }
+        });
+    }
+}
+
+void PhysicsWorld::Impl::Step(double dt) {
+    stepSeconds = dt;
+    Sync();
+    if (world->getGravity() != ToBt(Physics::gravity)) world->setGravity(ToBt(Physics::gravity));
+    for (auto& b : bodies) ApplyPending(*b, dt);
+    // maxSubSteps 0: exactly one internal step of dt, no interpolation.
+    world->stepSimulation(static_cast<btScalar>(dt), 0);
+    anySleeping = false;
+    for (auto& b : bodies) WriteBack(*b);
+    aabbsStale = true;
+    syncedTransforms = Transform::anyVersion();
+    Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());
+    DispatchTriggers(CollectTouching());
+}
+
+void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
+    Rigidbody& r = *b.rigidbody;
+    b.moved = false;
+    if (!b.node.inWorld) return;
+    btRigidBody& rb = *b.rb();
+    if (r.movePosition_ || r.moveRotation_) {
+        const btTransform& now = rb.getWorldTransform();
+        const glm::quat q = r.moveRotation_ ? *r.moveRotation_ : bullet::RotationOf(now);
+        const glm::vec3 p =
+            r.movePosition_ ? *r.movePosition_ : bullet::PositionOf(now) - bullet::RotationOf(now) * b.com;
+        const btTransform target = bullet::ToBt(p + q * b.com, q);
+        rb.setWorldTransform(target);
+        // A kinematic body keeps its last pose as the start: the step gives it the velocity of
+        // the move, so it pushes what it meets. A dynamic body is placed.
+        if (!b.kinematic) {
+            rb.setInterpolationWorldTransform(target);
+            rb.activate(true);
+        }
+        b.moved = true;
+        r.movePosition_.reset();
+        r.moveRotation_.reset();
+    }
+    if (!b.kinematic) {
+        bool pushed = false;
+        if (NonZero(r.force_)) rb.applyCentralForce(ToBt(r.force_)), pushed = true;
+        if (NonZero(r.impulse_)) rb.applyCentralImpulse(ToBt(r.impulse_)), pushed = true;
+        if (NonZero(r.torque_)) rb.applyTorque(ToBt(r.torque_)), pushed = true;
+        if (NonZero(r.angularImpulse_)) rb.applyTorqueImpulse(ToBt(r.angularImpulse_)), pushed = true;
+        const glm::vec3 dw = r.angularVelocityChange_ + r.angularAcceleration_ * static_cast<float>(dt);
+        if (NonZero(dw)) {
+            rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(dw) * rb.getAngularFactor());
+            pushed = true;
+        }
+        if (pushed) rb.activate(true);
+    }
+    r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.angularAcceleration_ =
+        r.angularVelocityChange_ = glm::vec3(0.0f);
+}
+
+void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
+    if (!b.node.inWorld) return;
+    Rigidbody& r = *b.rigidbody;
+    btRigidBody& rb = *b.rb();
+    const bool write = b.kinematic ? b.moved : rb.isActive();
+    if (write) {
+        const btTransform& frame = rb.getWorldTransform();
+        const glm::quat q = glm::normalize(bullet::RotationOf(frame));
+        Transform& t = r.transform();
+        t.SetPositionAndRotation(bullet::PositionOf(frame) - q * b.com, q);
+        // What physics wrote is no teleport.
+        b.version = t.version();
+        for (ColliderRecord* m : b.members) m->version = m->collider->transform().version();
+        PlaceFollowers(b);
+    }
+    if (!b.kinematic && !rb.isActive()) anySleeping = true;
+    b.moved = false;
+    r.velocity_ = bullet::ToGlm(rb.getLinearVelocity());
+    r.angularVelocity_ = bullet::ToGlm(rb.getAngularVelocity());
+}
+
+std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() const {
+    std::vector<TriggerPair> out;
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const Node* n0 = detail::NodeOf(m->getBody0());
+        const Node* n1 = detail::NodeOf(m->getBody1());
+        if (!n0 || !n1 || (!n0->trigger && !n1->trigger)) continue;
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& p = m->getContactPoint(j);
+            // Manifolds keep points a little apart too; only touching ones count.
+            if (p.getDistance() > 0) continue;
+            ColliderRecord* c0 = detail::ColliderAt(m->getBody0(), p.m_index0);
+            ColliderRecord* c1 = detail::ColliderAt(m->getBody1(), p.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (!c0->key.trigger && !c1->key.trigger) continue;
+            if (!c0->owner && !c1->owner) continue;
+            if (!detail::LayersCollide(c0->layer, c1->layer)) continue;
+            if (c0->serial > c1->serial) std::swap(c0, c1);
+            out.push_back({c0->serial, c1->serial, c0, c1});
+            if (n0->collider && n1->collider) break;  // one pair per manifold unless a compound is involved
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void PhysicsWorld::Impl::DispatchTriggers(std::vector<TriggerPair> now) {
+    std::vector<PendingEvent> events;
+    std::size_t i = 0, j = 0;
+    while (i < touching.size() || j < now.size()) {
+        if (j == now.size() || (i < touching.size() && touching[i] < now[j])) {
+            events.push_back({TriggerEvent::Exit, touching[i].ra->collider, touching[i].rb->collider});
+            ++i;
+        } else if (i == touching.size() || now[j] < touching[i]) {
+            events.push_back({TriggerEvent::Enter, now[j].ra->collider, now[j].rb->collider});
+            ++j;
+        } else {
+            events.push_back({TriggerEvent::Stay, now[j].ra->collider, now[j].rb->collider});
+            ++i;
+            ++j;
+        }
+    }
+    // Callbacks may add, remove or move colliders: the pairs are settled before any runs.
+    touching = std::move(now);
+    for (const PendingEvent& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b || !a->record_ || !b->record_) continue;
+        Deliver(e.kind, *a, e.b);
+        if (Collider* b2 = e.b.get(); b2 && e.a.get()) Deliver(e.kind, *b2, e.a);
+    }
+}
+
+}  // namespace tv

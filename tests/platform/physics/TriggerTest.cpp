@@ -1,0 +1,309 @@
+#include "PhysicsFixture.h"
+
+namespace tvtest {
+namespace {
+
+using tv::Object;
+using Strings = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTest {
+protected:
+    /// A static trigger cube of edge 2 at the origin, with a log.
+    TriggerLog& TriggerAtOrigin() {
+        auto& box = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
+        box.isTrigger = true;
+        return box.gameObject().AddComponent<TriggerLog>();
+    }
+};
+
+TEST_F(TriggerTest, EnterOnceStayEveryStepExitOnLeaving) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(-5, 0, 0));
+    TriggerLog& ballLog = ball.gameObject().AddComponent<TriggerLog>();
+    Step(2);
+    EXPECT_TRUE(trigger.events.empty());
+
+    ball.transform().SetPosition(glm::vec3(0.5f, 0, 0));
+    Step();
+    EXPECT_EQ(trigger.events, Strings{"Enter Ball"});
+    EXPECT_EQ(ballLog.events, Strings{"Enter Trigger"});
+
+    Step(3);
+    EXPECT_EQ(trigger.events, (Strings{"Enter Ball", "Stay Ball", "Stay Ball", "Stay Ball"}));
+
+    ball.transform().SetPosition(glm::vec3(5, 0, 0));
+    Step(3);
+    EXPECT_EQ(trigger.events, (Strings{"Enter Ball", "Stay Ball", "Stay Ball", "Stay Ball", "Exit Ball"}));
+    EXPECT_EQ(ballLog.events.back(), "Exit Trigger");
+}
+
+TEST_F(TriggerTest, StayComesOncePerFixedStepNotPerFrame) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    Ball("Ball", glm::vec3(0, 0, 0));
+    dt = 0.1;  // five fixed steps a frame
+    Step();
+    EXPECT_EQ(trigger.Count("Enter"), 1);
+    EXPECT_EQ(trigger.Count("Stay"), 4);
+}
+
+TEST_F(TriggerTest, ABodyAsleepInsideStaysReported) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.0f));
+    StepSeconds(5.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    trigger.events.clear();
+    Step(10);
+    EXPECT_EQ(trigger.Count("Stay"), 10);
+    EXPECT_EQ(trigger.Count("Exit"), 0);
+}
+
+TEST_F(TriggerTest, BodyFallingIntoTriggerEntersWhileInside) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    Ball("Ball", glm::vec3(0, 3, 0), /*gravity=*/true);
+    StepSeconds(0.7);  // the ball's bottom passes the trigger's top (y 1) after about 0.55 s
+    EXPECT_EQ(trigger.Count("Enter"), 1);
+    StepSeconds(2.0);
+    EXPECT_EQ(trigger.Count("Exit"), 1);  // fell through: a trigger stops nothing
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(Object& trigger, Object& ball);
+    void (*restore)(Object& trigger, Object& ball);  // null: nothing comes back
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OverlapEnd : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(OverlapEnd, IsSilentAndReturningGivesANewEnter) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0, 0, 0));
+    TriggerLog& ballLog = ball.gameObject().AddComponent<TriggerLog>();
+    Step();
+    ASSERT_EQ(trigger.events, Strings{"Enter Ball"});
+
+    GetParam().end(trigger.gameObject(), ball.gameObject());
+    Step(3);
+    EXPECT_EQ(trigger.Count("Exit"), 0);
+    EXPECT_EQ(trigger.Count("Stay"), 0);
+    if (!GetParam().restore) return;
+    EXPECT_EQ(ballLog.Count("Exit"), 0);
+
+    GetParam().restore(trigger.gameObject(), ball.gameObject());
+    Step();
+    EXPECT_EQ(trigger.events, (Strings{"Enter Ball", "Enter Ball"}));
+    EXPECT_EQ(ballLog.events, (Strings{"Enter Trigger", "Enter Trigger"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, OverlapEnd,
+    ::testing::Values(EndCase{"BallDeactivated", [](Object&, Object& b) { b.SetActive(false); },
+                              [](Object&, Object& b) { b.SetActive(true); }},
+                      EndCase{"TriggerDeactivated", [](Object& t, Object&) { t.SetActive(false); },
+                              [](Object& t, Object&) { t.SetActive(true); }},
+                      EndCase{"BallColliderDisabled",
+                              [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(false); },
+                              [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(true); }},
+                      EndCase{"BallDestroyed", [](Object&, Object& b) { tv::DestroyImmediate(&b); },
+                              nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PartnerCase {
+    const char* name;
+    bool body;
+    bool kinematic;
+    int enters;
+    friend void PrintTo(const PartnerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TriggerPartner : public TriggerTest, public ::testing::WithParamInterface<PartnerCase> {};
+
+TEST_P(TriggerPartner, ReportsOnlyWhenARigidBodyTakesPart) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    auto& other = Box("Other", glm::vec3(0.5f, 0, 0));
+    if (GetParam().body) {
+        auto& body = other.gameObject().AddComponent<tv::Rigidbody>();
+        body.useGravity = false;
+        body.isKinematic = GetParam().kinematic;
+    }
+    Step(3);
+    EXPECT_EQ(trigger.Count("Enter"), GetParam().enters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TriggerPartner,
+                         ::testing::Values(PartnerCase{"StaticCollider", false, false, 0},
+                                           PartnerCase{"KinematicBody", true, true, 1},
+                                           PartnerCase{"DynamicBody", true, false, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, TwoStaticTriggersNeverReport) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    auto& other = Sphere("Other", glm::vec3(0.2f, 0, 0));
+    other.isTrigger = true;
+    TriggerLog& otherLog = other.gameObject().AddComponent<TriggerLog>();
+    Step(3);
+    EXPECT_TRUE(trigger.events.empty());
+    EXPECT_TRUE(otherLog.events.empty());
+}
+
+TEST_F(TriggerTest, TriggerOnABodyMeetsStaticColliders) {
+    Box("Wall", glm::vec3(0, 0, 0), glm::vec3(1.0f));
+    Object& carrier = At("Carrier", glm::vec3(0, 0, 0));
+    auto& body = carrier.AddComponent<tv::Rigidbody>();
+    body.isKinematic = true;
+    auto& sensor = Sphere("Sensor", glm::vec3(5, 0, 0), 0.5f, &carrier);
+    sensor.isTrigger = true;
+    TriggerLog& carrierLog = carrier.AddComponent<TriggerLog>();
+    Step();
+    EXPECT_TRUE(carrierLog.events.empty());
+    carrier.transform().SetPosition(glm::vec3(-5, 0, 0));  // the sensor now sits on the wall
+    Step();
+    EXPECT_EQ(carrierLog.events, Strings{"Enter Wall"});
+}
+
+TEST_F(TriggerTest, EventsReachEveryComponentOfBothObjectsAndTheBodysObject) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    Object& root = At("Root", glm::vec3(5, 0, 0));
+    auto& body = root.AddComponent<tv::Rigidbody>();
+    body.useGravity = false;
+    TriggerLog& rootLog = root.AddComponent<TriggerLog>();
+    rootLog.SetEnabled(false);  // disabled components hear trigger events too
+    auto& hand = Sphere("Hand", glm::vec3(5, 0, 0), 0.25f, &root);
+    TriggerLog& handLog = hand.gameObject().AddComponent<TriggerLog>();
+    TriggerLog& handLog2 = hand.gameObject().AddComponent<TriggerLog>();
+    Step();
+    root.transform().SetPosition(glm::vec3(0, 0, 0));
+    Step();
+    EXPECT_EQ(trigger.events, Strings{"Enter Hand"});
+    EXPECT_EQ(handLog.events, Strings{"Enter Trigger"});
+    EXPECT_EQ(handLog2.events, Strings{"Enter Trigger"});
+    EXPECT_EQ(rootLog.events, Strings{"Enter Trigger"});
+}
+
+TEST_F(TriggerTest, PairsOfOneStepComeInTheOrderTheCollidersJoined) {
+    static Strings order;
+    order.clear();
+    struct Recorder : tv::Component {
+        void OnTriggerEnter(tv::Collider& other) override { order.push_back(name() + "<" + other.name()); }
+    };
+    auto& trigger = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
+    trigger.isTrigger = true;
+    trigger.gameObject().AddComponent<Recorder>();
+    // Made in this order, placed in the opposite order along x.
+    Ball("B1", glm::vec3(0.6f, 0, 0)).gameObject().AddComponent<Recorder>();
+    Ball("B2", glm::vec3(-0.6f, 0, 0)).gameObject().AddComponent<Recorder>();
+    Step();
+    EXPECT_EQ(order, (Strings{"Trigger<B1", "B1<Trigger", "Trigger<B2", "B2<Trigger"}));
+}
+
+TEST_F(TriggerTest, ThrowingCallbackIsLoggedAndOthersStillHear) {
+    struct Thrower : tv::Component {
+        void OnTriggerEnter(tv::Collider&) override { throw std::runtime_error("trigger failed on purpose"); }
+    };
+    auto& box = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
+    box.isTrigger = true;
+    box.gameObject().AddComponent<Thrower>();
+    TriggerLog& log = box.gameObject().AddComponent<TriggerLog>();
+    Ball("Ball", glm::vec3(0.0f));
+    Step();
+    EXPECT_EQ(log.events, Strings{"Enter Ball"});
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines()[0].find("trigger failed on purpose"), std::string::npos);
+}
+
+TEST_F(TriggerTest, CallbackDestroyingTheOtherSideEndsItsEventsQuietly) {
+    struct Killer : tv::Component {
+        void OnTriggerEnter(tv::Collider& other) override { tv::DestroyImmediate(&other.gameObject()); }
+    };
+    auto& box = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
+    box.isTrigger = true;
+    box.gameObject().AddComponent<Killer>();
+    TriggerLog& log = box.gameObject().AddComponent<TriggerLog>();
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.0f));
+    TriggerLog& ballLog = ball.gameObject().AddComponent<TriggerLog>();
+    (void)ballLog;  // destroyed with the ball: it must not be called
+    Step(3);
+    EXPECT_TRUE(log.events.empty());
+    EXPECT_EQ(tv::Object::Find("Ball"), nullptr);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(TriggerTest, IgnoredLayerPairsReportNothingUntilRestored) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    trigger.gameObject().layer = 9;
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.0f));
+    ball.gameObject().layer = 8;
+    tv::Physics::IgnoreLayerCollision(8, 9);
+    Step(2);
+    EXPECT_TRUE(trigger.events.empty());
+    tv::Physics::IgnoreLayerCollision(9, 8, false);
+    Step();
+    EXPECT_EQ(trigger.events, Strings{"Enter Ball"});
+}
+
+TEST_F(TriggerTest, ChangingALayerAtRunTimeIsHonoured) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    trigger.gameObject().layer = 9;
+    tv::Physics::IgnoreLayerCollision(8, 9);
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.0f));
+    Step();
+    ASSERT_EQ(trigger.events, Strings{"Enter Ball"});
+    ball.gameObject().layer = 8;
+    Step();
+    EXPECT_EQ(trigger.events, (Strings{"Enter Ball", "Exit Ball"}));
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// Callbacks that change the world under the dispatcher's feet: every one must be safe.
+class Hostile : public tv::Component {
+public:
+    int calls = 0;
+    void OnTriggerEnter(tv::Collider& other) override { Mess(other); }
+    void OnTriggerStay(tv::Collider& other) override { Mess(other); }
+    void Mess(tv::Collider& other) {
+        ++calls;
+        switch (calls % 5) {
+            case 0:
+                tv::Object::Create("Spawned").AddComponent<tv::SphereCollider>().isTrigger = true;
+                break;
+            case 1:
+                other.transform().SetPosition(other.transform().position() + glm::vec3(0.01f, 0, 0));
+                break;
+            case 2:
+                tv::Physics::OverlapSphere(glm::vec3(0), 3.0f);
+                break;
+            case 3:
+                if (other.attachedRigidbody()) tv::DestroyImmediate(&other.attachedRigidbody()->gameObject());
+                break;
+            default:
+                other.SetEnabled(false);
+                break;
+        }
+    }
+};
+
+TEST_F(PhysicsTest, CallbacksMayAddMoveQueryDisableAndDestroy) {
+    auto& zone = Box("Zone", glm::vec3(0), glm::vec3(6.0f));
+    zone.isTrigger = true;
+    Hostile& hostile = zone.gameObject().AddComponent<Hostile>();
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            tv::Object& body = At("Body", glm::vec3(-2.0f + 0.8f * i, 0, 0));
+            body.AddComponent<tv::Rigidbody>().useGravity = false;
+            Sphere("Part", body.transform().position(), 0.3f, &body);
+            Box("Part", body.transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0.3f), &body);
+            body.AddComponent<Hostile>();
+        }
+        Step(6);
+    }
+    EXPECT_GT(hostile.calls, 10);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+}  // namespace
+}  // namespace tvtest
