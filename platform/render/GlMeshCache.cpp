@@ -7,34 +7,18 @@
 
 #include "platform/render/GpuContext.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshPacking.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/StaticBatching.h"
 
 namespace tv {
 namespace {
 
-struct PackedVertex {
-    float position[3];
-    std::int8_t normal[3];
-    std::uint8_t joint;
-    std::uint8_t color[4];
-};
-static_assert(sizeof(PackedVertex) == 20);
-
 constexpr std::uint64_t kUnusedFrames = 600;
 
-std::int8_t Snorm(float v) { return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
-
 void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices) {
-    std::vector<PackedVertex> packed(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const MeshVertex& v = vertices[i];
-        PackedVertex& p = packed[i];
-        std::memcpy(p.position, &v.position[0], sizeof p.position);
-        for (int k = 0; k < 3; ++k) p.normal[k] = Snorm(v.normal[k]);
-        p.joint = v.joint;
-        for (int k = 0; k < 4; ++k) p.color[k] = v.color[k];
-    }
+    PackedMesh packedMesh = PackFlatShaded(vertices, indices);
+    const std::vector<PackedVertex>& packed = packedMesh.vertices;
     if (!m.vao) {
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -45,8 +29,8 @@ void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vecto
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(packedMesh.indices.size() * sizeof(std::uint32_t)),
+                 packedMesh.indices.data(), GL_STATIC_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
@@ -58,7 +42,7 @@ void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vecto
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
     for (GLuint a = 4; a <= 8; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
-    m.indexCount = static_cast<GLsizei>(indices.size());
+    m.indexCount = static_cast<GLsizei>(packedMesh.indices.size());
 }
 
 }  // namespace

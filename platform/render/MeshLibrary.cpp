@@ -1,9 +1,12 @@
 #include "platform/render/MeshLibrary.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/render/MeshSimplifier.h"
 
 namespace tv::MeshLibrary {
 namespace {
@@ -18,6 +21,24 @@ std::unordered_map<std::string, Entry>& Cache() {
 }
 
 std::uint32_t gNextId = 1;
+
+// By the id of the full mesh: its levels 1 and 2 (a level that would not simplify much points
+// at the finer one).
+struct LodSet {
+    std::array<const MeshAsset*, kLodLevels - 1> level{};
+    std::vector<std::shared_ptr<const MeshAsset>> owned;
+};
+std::unordered_map<std::uint32_t, LodSet>& Lods() {
+    static std::unordered_map<std::uint32_t, LodSet> lods;
+    return lods;
+}
+
+// Level 1 may drop only details; level 2 also hands and buckles, keeping pieces as crude prisms;
+// level 3, for specks in the fog, keeps the big shapes only.
+constexpr float kLodShare[] = {0.45f, 0.15f, 0.05f};
+constexpr float kLodVanishingShare[] = {0.03f, 0.08f, 0.2f};
+constexpr std::size_t kLodPartTriangles[] = {12, 8, 4};
+constexpr std::size_t kLodMinimumTriangles = 12;
 
 std::shared_ptr<const MeshAsset> Make(const std::string& name, MeshData data) {
     auto a = std::make_shared<MeshAsset>();
@@ -57,6 +78,38 @@ std::shared_ptr<const MeshAsset> Add(const std::string& name, MeshData data) {
     return asset;
 }
 
-void Clear() { Cache().clear(); }
+const MeshAsset& Lod(const MeshAsset& mesh, int level) {
+    level = std::min(level, kLodLevels - 1);
+    if (level <= 0) return mesh;
+    LodSet& set = Lods()[mesh.id];
+    const MeshAsset*& slot = set.level[static_cast<std::size_t>(level - 1)];
+    if (!slot) {
+        const MeshAsset& finer = Lod(mesh, level - 1);
+        slot = &finer;
+        auto i = static_cast<std::size_t>(level - 1);
+        MeshSimplifier::Options options;
+        options.targetTriangles = std::max(kLodMinimumTriangles,
+                                           static_cast<std::size_t>(static_cast<float>(mesh.triangles) * kLodShare[i]));
+        options.vanishingShare = kLodVanishingShare[i];
+        options.minPartTriangles = kLodPartTriangles[i];
+        if (finer.triangles > options.targetTriangles) {
+            MeshData simple = MeshSimplifier::Simplify(mesh.data, options);
+            // A mesh that hardly simplifies is drawn as the finer level.
+            if (simple.indices.size() / 3 * 10 < static_cast<std::size_t>(finer.triangles) * 9) {
+                float error = MeshSimplifier::Deviation(mesh.data, simple);
+                set.owned.push_back(Make(mesh.name + "#lod" + std::to_string(level), std::move(simple)));
+                auto& made = const_cast<MeshAsset&>(*set.owned.back());
+                made.lodError = std::max(error, finer.lodError);
+                slot = &made;
+            }
+        }
+    }
+    return *slot;
+}
+
+void Clear() {
+    Cache().clear();
+    Lods().clear();
+}
 
 }  // namespace tv::MeshLibrary

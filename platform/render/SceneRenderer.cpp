@@ -195,14 +195,8 @@ void DrawOpaque(Gpu& gpu, RendererState& s, const View& v, const SkyMaterial& sk
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
         Count(triangles);
     };
-    for (const StaticBatch* b : q.batches) {
-        draw(gpu.meshes.For(const_cast<StaticBatch&>(*b), s.frame), identityOffset, 1, b->triangles);
-    }
-    for (std::size_t i = 0; i < q.groups.size(); ++i) {
-        const InstanceGroup& g = q.groups[i];
-        auto n = static_cast<GLsizei>(g.instances.size());
-        draw(gpu.meshes.For(*g.mesh, s.frame), groupOffsets[i], n, static_cast<std::uint64_t>(g.mesh->triangles) * g.instances.size());
-    }
+    // Near figures first, then the instanced groups (small meshes first), then the cells: what
+    // is drawn first hides the pixels of what comes after it.
     if (!q.figures.empty()) {
         p.Set("uSkinned", 1);
         GLint skinLocation = p.Location("uSkin");
@@ -215,6 +209,15 @@ void DrawOpaque(Gpu& gpu, RendererState& s, const View& v, const SkyMaterial& sk
             glUniformMatrix4fv(skinLocation, shaders::kMaxJoints, GL_FALSE, &s.skin[0][0][0]);
             draw(gpu.meshes.For(*f.mesh, s.frame), figureOffset + i, 1, f.mesh->triangles);
         }
+        p.Set("uSkinned", 0);
+    }
+    for (std::size_t i = 0; i < q.groups.size(); ++i) {
+        const InstanceGroup& g = q.groups[i];
+        auto n = static_cast<GLsizei>(g.instances.size());
+        draw(gpu.meshes.For(*g.mesh, s.frame), groupOffsets[i], n, static_cast<std::uint64_t>(g.mesh->triangles) * g.instances.size());
+    }
+    for (const StaticBatch* b : q.batches) {
+        draw(gpu.meshes.For(const_cast<StaticBatch&>(*b), s.frame), identityOffset, 1, b->triangles);
     }
     glBindVertexArray(0);
 }

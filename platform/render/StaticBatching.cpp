@@ -146,25 +146,12 @@ private:
 void StaticBatching::Combine(Object& root) {
     std::vector<MeshRenderer*> add;
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
-        const MeshAsset* a = r->asset();
-        if (!a || a->skinned()) continue;
-        r->isStatic = true;
-        if (StaticBatchStore::Batchable(*r)) add.push_back(r);
+        if (r->isStatic && StaticBatchStore::Batchable(*r)) add.push_back(r);
     }
     StaticBatchStore::Get().Add(add);
 }
 
-void StaticBatching::Update() {
-    StaticBatchStore& store = StaticBatchStore::Get();
-    store.Validate();
-    std::vector<MeshRenderer*> add;
-    for (const Handle<MeshRenderer>& h : MeshRenderer::all()) {
-        MeshRenderer* r = h.get();
-        if (r && r->isStatic && StaticBatchStore::Batchable(*r)) add.push_back(r);
-    }
-    if (!add.empty()) store.Add(add);
-}
+void StaticBatching::Update() { StaticBatchStore::Get().Validate(); }
 
 const std::vector<std::unique_ptr<StaticBatch>>& StaticBatching::batches() { return StaticBatchStore::Get().batches; }
 

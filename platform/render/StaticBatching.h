@@ -1,12 +1,16 @@
 #pragma once
-// Static batching: meshes that never move are baked into world space and merged, per square
-// cell of the ground and per layer, into a few big vertex buffers, so the renderer culls and
-// draws a cell at a time instead of each prop. Renderers flagged isStatic join their cell's
-// batch by themselves at the next drawn frame; Combine does it at once for a subtree.
+// Static batching, as conventional engines "combine meshes": Combine bakes the meshes flagged
+// isStatic under a root into world space and merges them, per square cell of the ground and
+// per layer, into a few big vertex buffers, so the renderer culls and draws a cell at a time
+// instead of each prop. Each batch also keeps its members' simplified levels of detail.
 //
-// A batch stays true to its members: when one is destroyed, disabled, retinted or given another
-// mesh, its cell is rebuilt without it; one that moves leaves the batch for good and is drawn on
-// its own from then on.
+// Repeated props are drawn instanced and culled one by one anyway, which on a software
+// rasteriser costs less than whole cells: combine the meshes that instancing cannot group (one-off
+// level geometry), not every tree.
+//
+// A batch stays true to its members: when one is destroyed, disabled, retinted, given another
+// mesh or unflagged, its cell is rebuilt without it; one that moves leaves the batch for good and
+// is drawn on its own from then on.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,11 +50,11 @@ class StaticBatching {
 public:
     static constexpr float kCellSize = 24;  ///< metres, side of a ground cell
 
-    /// Merges every mesh under `root` (itself included) except articulated figures, flagging
-    /// each isStatic: they must not move from now on.
+    /// Merges the enabled renderers flagged isStatic under `root` (itself included), except
+    /// articulated figures, into the batches of their cells.
     static void Combine(Object& root);
-    /// Drops members that changed, batches waiting static renderers, rebuilds what changed.
-    /// The renderer calls it before each drawn frame.
+    /// Drops members that changed and rebuilds what changed. The renderer calls it before each
+    /// drawn frame.
     static void Update();
     static const std::vector<std::unique_ptr<StaticBatch>>& batches();
     /// Forgets every batch; their renderers draw on their own again.

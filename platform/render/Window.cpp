@@ -129,6 +129,8 @@ bool Window::PollEvents() {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+void Window::Finish() { glFinish(); }
+
 std::vector<unsigned char> Window::ReadPixels() const {
     int w = Screen::width, h = Screen::height;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);

@@ -21,6 +21,8 @@ public:
     /// Feeds pending platform events to Input; false once the user closed the window.
     bool PollEvents();
     void Present();
+    /// Waits until everything drawn so far is finished (benchmarks time whole frames).
+    void Finish();
     int width() const;
     int height() const;
     /// RGBA rows, top row first, of what was last drawn.

@@ -1,0 +1,219 @@
+// Frame time of the full play scene at 1280 × 720 on the machine's OpenGL (Mesa llvmpipe here),
+// held to two cores as the target phone-class machine has: the process is pinned to two CPUs
+// and llvmpipe to two threads unless LP_NUM_THREADS says otherwise. One frame is the engine's
+// frame, the scene draw and a wait until the GPU has finished it.
+//
+// The scene: a 200 m × 200 m map of 400 ground tiles and 1,600 other props (trees, rocks,
+// bushes, fences, houses, crates, barrels, pickups), 200 posed figures (zombies and people),
+// thirty of them crowding round the player, a third-person camera behind the player in the
+// middle, clear-day sky.
+#include <benchmark/benchmark.h>
+
+#include <sched.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Stats.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/MeshLibrary.h"
+#include <map>
+#include <cstdio>
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/StaticBatching.h"
+#include "platform/render/Window.h"
+
+namespace {
+
+// Stands in for the animation module: every joint posed at rest, so figures take the skinned path.
+class RestPoseAnimator : public tv::Animator {
+public:
+    RestPoseAnimator() { skin_.assign(17, glm::mat4(1.0f)); }
+};
+
+struct PropKind {
+    const char* mesh;
+    int count;
+    bool movable;  // crates, barrels and pickups get pushed about: not static, with a blob shadow
+};
+
+void BuildPlayScene(bool staticProps) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> across(-100.0f, 100.0f), turn(0.0f, 360.0f), near(-25.0f, 25.0f);
+    tv::Object& world = tv::Object::Create("World");
+    for (int i = 0; i < 20 && !getenv("NOGROUND"); ++i) {
+        for (int j = 0; j < 20; ++j) {
+            tv::Object& tile = tv::Object::Create("Ground", &world);
+            tile.transform().SetPosition({-95.0f + 10.0f * i, 0.0f, -95.0f + 10.0f * j});
+            auto& r = tile.AddComponent<tv::MeshRenderer>();
+            r.mesh = "ground_tile";
+            r.isStatic = staticProps;
+        }
+    }
+    const PropKind kinds[] = {{"tree_pine", 260, false}, {"tree_round", 200, false}, {"rock", 220, false},
+                              {"rock_large", 70, false}, {"bush", 300, false},      {"fence", 200, false},
+                              {"lamp_house", 16, false}, {"safe_house", 4, false},  {"crate", 110, true},
+                              {"barrel", 110, true},     {"tonic", 40, true},       {"ammo_pistol", 35, true},
+                              {"ammo_shotgun", 35, true}};
+    for (const PropKind& k : kinds) {
+        for (int n = 0; n < k.count && !getenv("NOPROPS"); ++n) {
+            tv::Object& o = tv::Object::Create(k.mesh, &world);
+            o.transform().SetPosition({across(rng), 0.0f, across(rng)});
+            o.transform().SetRotation(tv::math::Euler(0, turn(rng), 0));
+            auto& r = o.AddComponent<tv::MeshRenderer>();
+            r.mesh = k.mesh;
+            r.isStatic = staticProps && !k.movable;
+            r.castShadow = k.movable && !getenv("NOBLOB");
+        }
+    }
+    const char* figures[] = {"war_zombie", "yaku", "zombie_girl", "war_zombie", "yaku", "zombie_girl",
+                             "person_boss", "person_claire", "person_aj", "person_jasper"};
+    for (int n = 0; n < 200 && !getenv("NOFIGS"); ++n) {
+        tv::Object& o = tv::Object::Create("Figure");
+        // Thirty crowd round the player, the rest roam the map.
+        bool crowd = n < 30;
+        o.transform().SetPosition({crowd ? near(rng) : across(rng), 0.0f, crowd ? near(rng) + 15.0f : across(rng)});
+        o.transform().SetRotation(tv::math::Euler(0, turn(rng), 0));
+        o.AddComponent<RestPoseAnimator>();
+        auto& r = o.AddComponent<tv::MeshRenderer>();
+        r.mesh = n == 0 ? "player" : figures[n % 10];
+        r.castShadow = !getenv("NOBLOB");
+    }
+    tv::Object& cam = tv::Object::Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0.0f, 4.5f, -7.0f});
+    cam.transform().SetRotation(tv::math::Euler(16, 0, 0));
+    cam.AddComponent<tv::Camera>().clearFlags = getenv("NOSKY") ? tv::CameraClearFlags::SolidColor : tv::CameraClearFlags::Skybox;
+}
+
+// Busy time and total time of each CPU so far, from /proc/stat.
+std::vector<std::pair<long long, long long>> CpuTimes() {
+    std::vector<std::pair<long long, long long>> out;
+    std::ifstream in("/proc/stat");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("cpu", 0) != 0 || line.size() < 4 || line[3] == ' ') continue;
+        std::istringstream fields(line.substr(line.find(' ')));
+        long long v = 0, total = 0, idle = 0;
+        for (int i = 0; fields >> v; ++i) {
+            total += v;
+            if (i == 3 || i == 4) idle += v;
+        }
+        out.emplace_back(total - idle, total);
+    }
+    return out;
+}
+
+// Two cores, as the target machine has: the two least busy ones of a shared machine, so other
+// work there disturbs the figures as little as it can.
+void PinToTwoCores() {
+    setenv("LP_NUM_THREADS", "2", 0);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 2) return;
+    auto before = CpuTimes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto after = CpuTimes();
+    std::vector<std::pair<double, int>> load;
+    for (int c = 0; c < static_cast<int>(std::min(before.size(), after.size())); ++c) {
+        if (!CPU_ISSET(c, &allowed)) continue;
+        double total = static_cast<double>(after[c].second - before[c].second);
+        load.emplace_back(total > 0 ? static_cast<double>(after[c].first - before[c].first) / total : 0.0, c);
+    }
+    if (load.size() < 2) return;
+    std::sort(load.begin(), load.end());
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(load[0].second, &two);
+    CPU_SET(load[1].second, &two);
+    sched_setaffinity(0, sizeof two, &two);
+}
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void BM_PlaySceneFrame(benchmark::State& state) {
+    PinToTwoCores();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    tv::Log::SetConsole(false);
+    tv::RenderSettings::skybox = 0;
+    tv::RenderSettings::lodBias = getenv("LB") ? atof(getenv("LB")) : 1.0f;
+    auto engine = std::make_unique<tv::Engine>();
+    engine->ResetScene("Bench");
+    tv::StaticBatching::Clear();
+    auto window = std::make_unique<tv::Window>();
+    window->Open("bench", getenv("BW") ? atoi(getenv("BW")) : 1280, getenv("BH") ? atoi(getenv("BH")) : 720);
+    BuildPlayScene(state.range(0) != 0);
+    // Warm up: uploads, batching, first compiles.
+    for (int i = 0; i < 3; ++i) {
+        engine->Frame(1.0 / 60.0);
+        tv::SceneRenderer::Draw();
+        window->Finish();
+    }
+    std::vector<double> ms, cpu;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        double c0 = ProcessCpuMs();
+        engine->Frame(1.0 / 60.0);
+        tv::SceneRenderer::Draw();
+        window->Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu.push_back(ProcessCpuMs() - c0);
+        window->Present();
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    // Work of every thread (ours and the rasteriser's): on two free cores a frame takes at
+    // least half of it; this figure is steadier than wall time on a shared machine.
+    state.counters["cpu_ms"] = cpu[cpu.size() / 2];
+    state.counters["drawCalls"] = tv::Stats::drawCalls;
+    state.counters["triangles"] = tv::Stats::triangles;
+    state.counters["batches"] = static_cast<double>(tv::StaticBatching::batches().size());
+    engine.reset();
+    window.reset();
+    tv::StaticBatching::Clear();
+}
+// Argument: 1 = trees, rocks and ground static (batched), 0 = every prop instanced.
+BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+}  // namespace
+
+namespace {
+void BM_Diag(benchmark::State& state) {
+    auto engine = std::make_unique<tv::Engine>();
+    engine->ResetScene("Bench");
+    BuildPlayScene(false);
+    engine->Frame(1.0/60);
+    tv::RenderQueue q;
+    tv::Camera* cam = tv::Camera::main();
+    auto d = tv::ViewDistances::For(*cam, tv::RenderSettings::sky(), true);
+    tv::RenderSettings::lodBias = state.range(0) / 100.0f; d = tv::ViewDistances::For(*cam, tv::RenderSettings::sky(), true);
+    for (auto _ : state) q.Collect(*cam, d);
+    std::map<std::string, std::pair<int,long>> per;
+    for (auto& g : q.groups) { per[g.mesh->name].first += g.instances.size(); per[g.mesh->name].second += g.instances.size()*g.mesh->triangles; }
+    for (auto& f : q.figures) { per[f.mesh->name].first++; per[f.mesh->name].second += f.mesh->triangles; }
+    for (auto& [n, p] : per) std::printf("%-14s %4d %7ld\n", n.c_str(), p.first, p.second);
+    std::printf("total %lu draws %u\n", q.triangles(), q.drawCalls());
+}
+BENCHMARK(BM_Diag)->Arg(100)->Iterations(1);
+}
