@@ -1,0 +1,267 @@
+// Draws small scenes in an offscreen window and checks the pixels.
+#include "platform/render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Stats.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSource.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Window.h"
+#include "support/EngineFixture.h"
+#include "TestMeshes.h"
+
+namespace tvtest {
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
+
+class PosedAnimator : public tv::Animator {
+public:
+    void Pose(std::vector<glm::mat4> m) { skin_ = std::move(m); }
+};
+
+class Sparks : public tv::Component, public tv::ParticleSource {
+public:
+    std::vector<tv::ParticleQuad> particles;
+    tv::ParticleBlend blend = tv::ParticleBlend::Alpha;
+    void OnEnable() override { Register(*this); }
+    void OnDisable() override { Unregister(*this); }
+    tv::ParticleBlend particleBlend() const override { return blend; }
+    void CollectParticles(std::vector<tv::ParticleQuad>& out) const override {
+        out.insert(out.end(), particles.begin(), particles.end());
+    }
+};
+
+struct Rgb {
+    int r, g, b;
+    int Distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+Rgb ToRgb(glm::vec3 c) { return {int(c.x * 255 + 0.5f), int(c.y * 255 + 0.5f), int(c.z * 255 + 0.5f)}; }
+
+class SceneRenderingTest : public EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        window_ = std::make_unique<tv::Window>();
+        window_->Open("render test", kWidth, kHeight);
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        tv::Screen::width = kWidth;
+        tv::Screen::height = kHeight;
+        tv::RenderSettings::skybox = 0;
+        tv::RenderSettings::fog = true;
+        tv::RenderSettings::lodBias = 1;
+        RegisterCube("draw_cube");
+        tv::Object& cam = Make("Main Camera");
+        cam.SetTag("MainCamera");
+        camera = &cam.AddComponent<tv::Camera>();
+    }
+
+    tv::MeshRenderer& Put(const std::string& name, glm::vec3 position, const std::string& mesh = "draw_cube") {
+        tv::Object& o = Make(name);
+        o.transform().SetPosition(position);
+        auto& r = o.AddComponent<tv::MeshRenderer>();
+        r.mesh = mesh;
+        return r;
+    }
+
+    void Draw() {
+        Step();
+        tv::SceneRenderer::Draw();
+        pixels_ = window_->ReadPixels();
+    }
+    /// x from the left, y from the top.
+    Rgb At(int x, int y) const {
+        std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    Rgb Centre() const { return At(kWidth / 2, kHeight / 2); }
+    bool AllBlack() const {
+        for (std::size_t i = 0; i < pixels_.size(); i += 4) {
+            if (pixels_[i] || pixels_[i + 1] || pixels_[i + 2]) return false;
+        }
+        return true;
+    }
+
+    tv::Camera* camera = nullptr;
+    static inline std::unique_ptr<tv::Window> window_;
+    std::vector<unsigned char> pixels_;
+};
+
+TEST_F(SceneRenderingTest, AMeshInFrontOfTheCameraChangesPixels) {
+    Draw();
+    const Rgb sky = Centre();
+    EXPECT_LE(sky.Distance(ToRgb(tv::RenderSettings::sky().fog)), 6) << "at eye level the sky is the fog colour";
+    tv::MeshRenderer& cube = Put("Cube", {0, -0.5f, 4});
+    Draw();
+    EXPECT_GT(Centre().Distance(sky), 60) << Centre();
+    EXPECT_LE(At(2, kHeight / 2).Distance(sky), 6) << "beside the cube the sky is untouched";
+    const Rgb lit = Centre();
+    // Facing away from the camera, its back faces are culled: from inside nothing is drawn.
+    cube.transform().SetPosition({0, -0.5f, 0});
+    Draw();
+    EXPECT_EQ(Centre().Distance(sky), 0) << Centre();
+    // A tint darkens it.
+    cube.transform().SetPosition({0, -0.5f, 4});
+    cube.color = {0.5f, 0.5f, 0.5f, 1};
+    Draw();
+    EXPECT_NEAR(Centre().r, lit.r / 2, 2);
+    EXPECT_EQ(tv::Stats::drawCalls, 2u) << "the cube and the sky";
+    EXPECT_GT(tv::Stats::triangles, 12u);
+}
+
+TEST_F(SceneRenderingTest, ADisabledCameraDrawsNothing) {
+    Put("Cube", {0, -0.5f, 4});
+    camera->SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(AllBlack());
+    EXPECT_EQ(tv::Stats::drawCalls, 0u);
+    EXPECT_EQ(tv::Stats::triangles, 0u);
+    camera->SetEnabled(true);
+    camera->gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(AllBlack());
+    camera->gameObject().SetActive(true);
+    Draw();
+    EXPECT_FALSE(AllBlack());
+}
+
+TEST_F(SceneRenderingTest, TheSkyRunsFromFogAtTheHorizonToTheZenith) {
+    for (int sky : {0, 7}) {
+        tv::RenderSettings::skybox = sky;
+        const tv::SkyMaterial& m = tv::RenderSettings::sky();
+        camera->transform().SetEulerAngles({-60, 0, 0});  // looking up
+        Draw();
+        EXPECT_LT(At(kWidth / 2, 0).Distance(ToRgb(m.zenith)), At(kWidth / 2, 0).Distance(ToRgb(m.fog))) << m.name;
+        camera->transform().SetEulerAngles({30, 0, 0});  // looking down at no ground
+        Draw();
+        EXPECT_EQ(At(kWidth / 2, kHeight - 1).Distance(ToRgb(m.fog)), 0) << m.name;
+    }
+    camera->clearFlags = tv::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {1, 0, 0, 1};
+    Draw();
+    EXPECT_EQ(At(kWidth / 2, kHeight - 1).Distance({255, 0, 0}), 0);
+}
+
+TEST_F(SceneRenderingTest, FogFadesFarMeshesIntoTheFogColour) {
+    const tv::SkyMaterial& m = tv::RenderSettings::sky();
+    tv::MeshRenderer& cube = Put("Cube", {0, -0.5f, 5});
+    cube.transform().SetLocalScale(glm::vec3(1));
+    Draw();
+    const Rgb fog = ToRgb(m.fog);
+    const Rgb nearColour = Centre();
+    float d = m.fogStart + 0.9f * (m.fogEnd - m.fogStart);
+    cube.transform().SetLocalScale(glm::vec3(d / 5));  // as big on screen
+    cube.transform().SetPosition({0, -0.5f * d / 5, d});
+    Draw();
+    EXPECT_LT(Centre().Distance(fog), nearColour.Distance(fog) / 4) << Centre();
+    tv::RenderSettings::fog = false;
+    Draw();
+    EXPECT_LT(Centre().Distance(nearColour), 6) << "without fog it looks as it does up close";
+}
+
+TEST_F(SceneRenderingTest, ARenderTextureCameraDrawsIntoItsTexture) {
+    RegisterCube("draw_red", {255, 0, 0, 255});
+    Put("Red", {50, 0, 50}, "draw_red");
+    tv::Object& map = Make("Minimap");
+    map.transform().SetPosition({50, 30, 50});
+    map.transform().SetEulerAngles({90, 0, 0});
+    auto& top = map.AddComponent<tv::Camera>();
+    top.orthographic = true;
+    top.orthographicSize = 2;
+    top.clearFlags = tv::CameraClearFlags::SolidColor;
+    top.backgroundColor = {0, 0, 1, 1};
+    top.depth = 10;
+    top.targetTexture = tv::RenderTexture::Get("TestMinimap", 32, 32);
+    Draw();
+    ASSERT_NE(top.targetTexture->textureId(), 0u);
+    std::vector<unsigned char> texture = top.targetTexture->ReadPixels();
+    ASSERT_EQ(texture.size(), 32u * 32 * 4);
+    auto px = [&](int x, int y) { return Rgb{texture[(y * 32 + x) * 4], texture[(y * 32 + x) * 4 + 1], texture[(y * 32 + x) * 4 + 2]}; };
+    EXPECT_GT(px(16, 16).r, 100) << px(16, 16);
+    EXPECT_EQ(px(16, 16).b, 0);
+    EXPECT_EQ(px(1, 1).Distance({0, 0, 255}), 0) << "its own clear colour";
+    EXPECT_LE(Centre().Distance(ToRgb(tv::RenderSettings::sky().fog)), 6) << "the screen camera still draws the screen";
+}
+
+TEST_F(SceneRenderingTest, FiguresFollowTheirSkinMatrices) {
+    tv::MeshData figure;
+    AddBox(figure, {-0.3f, 0, -0.3f}, {0.3f, 0.6f, 0.3f}, {0, 255, 0, 255}, 0);
+    AddBox(figure, {-0.3f, 0.6f, -0.3f}, {0.3f, 1.2f, 0.3f}, {255, 0, 255, 255}, 1);
+    figure.joints = {{"Hips", -1, {0, 0.3f, 0}}, {"Head", 0, {0, 0.9f, 0}}};
+    tv::MeshLibrary::Add("draw_figure", std::move(figure));
+    camera->transform().SetPosition({0, 0.9f, -3});
+    tv::MeshRenderer& r = Put("Figure", {0, 0, 0}, "draw_figure");
+    // Sampled where the head goes when the joint moves 1.2 m to the right.
+    glm::vec2 moved = glm::vec2(camera->WorldToScreenPoint({1.2f, 0.9f, -0.3f}));
+    int mx = static_cast<int>(moved.x), my = kHeight - 1 - static_cast<int>(moved.y);
+    Draw();
+    EXPECT_LT(Centre().g, Centre().r) << "the head is at the centre in the rest pose: " << Centre();
+    auto& animator = r.gameObject().AddComponent<PosedAnimator>();
+    animator.Pose({glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 0, 0))});
+    Draw();
+    EXPECT_GT(At(mx, my).r, 100) << At(mx, my);
+    EXPECT_LT(At(mx, my).g, 50) << At(mx, my);
+    EXPECT_GT(Centre().Distance(At(mx, my)), 60) << "the head left the centre";
+}
+
+TEST_F(SceneRenderingTest, BlobShadowsDarkenTheGroundUnderCasters) {
+    tv::MeshLibrary::Add("draw_ground", Grid(20));
+    Put("Ground", {0, 0, 0}, "draw_ground");
+    camera->transform().SetPosition({0, 6, -0.001f});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    tv::MeshRenderer& pole = Put("Pole", {0, 0, 0});
+    pole.transform().SetLocalScale({0.1f, 1, 0.1f});
+    pole.shadowRadius = 1.0f;
+    // Beside the pole, inside the disc.
+    glm::vec2 beside = glm::vec2(camera->WorldToScreenPoint({0.35f, 0, 0}));
+    int x = static_cast<int>(beside.x), y = kHeight - 1 - static_cast<int>(beside.y);
+    Draw();
+    const Rgb plain = At(x, y);
+    pole.castShadow = true;
+    Draw();
+    EXPECT_LT(At(x, y).g + 20, plain.g) << At(x, y) << " against " << plain;
+    EXPECT_EQ(At(2, 2).Distance(plain), 0) << "the ground further off is untouched";
+}
+
+TEST_F(SceneRenderingTest, ParticlesAreDrawnAsSoftDiscsFacingTheCamera) {
+    camera->clearFlags = tv::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    auto& sparks = Make("Sparks").AddComponent<Sparks>();
+    sparks.particles = {{{0, 0, 5}, 2.0f, {1, 0.2f, 0.1f, 1}}};
+    camera->transform().SetEulerAngles({0, 20, 0});
+    sparks.particles[0].position = camera->transform().position() + camera->transform().forward() * 5.0f;
+    Draw();
+    EXPECT_GT(Centre().r, 200) << Centre();
+    EXPECT_EQ(At(1, 1).Distance({0, 0, 0}), 0);
+    EXPECT_EQ(tv::Stats::drawCalls, 1u);
+    // Additive ones add light: two on top of each other are brighter than one.
+    sparks.blend = tv::ParticleBlend::Additive;
+    sparks.particles[0].color = {0.3f, 0.3f, 0.3f, 1};
+    Draw();
+    int one = Centre().g;
+    sparks.particles.push_back(sparks.particles[0]);
+    Draw();
+    EXPECT_GT(Centre().g, one + 40);
+    sparks.gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(AllBlack());
+}
+
+}  // namespace
+}  // namespace tvtest
