@@ -31,10 +31,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RenderQueue.h"
-#include "platform/render/MeshLibrary.h"
-#include <map>
-#include <cstdio>
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/StaticBatching.h"
 #include "platform/render/Window.h"
@@ -53,11 +49,11 @@ struct PropKind {
     bool movable;  // crates, barrels and pickups get pushed about: not static, with a blob shadow
 };
 
-void BuildPlayScene(bool staticProps) {
+tv::Object& BuildPlayScene(bool staticProps) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> across(-100.0f, 100.0f), turn(0.0f, 360.0f), near(-25.0f, 25.0f);
     tv::Object& world = tv::Object::Create("World");
-    for (int i = 0; i < 20 && !getenv("NOGROUND"); ++i) {
+    for (int i = 0; i < 20; ++i) {
         for (int j = 0; j < 20; ++j) {
             tv::Object& tile = tv::Object::Create("Ground", &world);
             tile.transform().SetPosition({-95.0f + 10.0f * i, 0.0f, -95.0f + 10.0f * j});
@@ -72,19 +68,19 @@ void BuildPlayScene(bool staticProps) {
                               {"barrel", 110, true},     {"tonic", 40, true},       {"ammo_pistol", 35, true},
                               {"ammo_shotgun", 35, true}};
     for (const PropKind& k : kinds) {
-        for (int n = 0; n < k.count && !getenv("NOPROPS"); ++n) {
+        for (int n = 0; n < k.count; ++n) {
             tv::Object& o = tv::Object::Create(k.mesh, &world);
             o.transform().SetPosition({across(rng), 0.0f, across(rng)});
             o.transform().SetRotation(tv::math::Euler(0, turn(rng), 0));
             auto& r = o.AddComponent<tv::MeshRenderer>();
             r.mesh = k.mesh;
             r.isStatic = staticProps && !k.movable;
-            r.castShadow = k.movable && !getenv("NOBLOB");
+            r.castShadow = k.movable;
         }
     }
     const char* figures[] = {"war_zombie", "yaku", "zombie_girl", "war_zombie", "yaku", "zombie_girl",
                              "person_boss", "person_claire", "person_aj", "person_jasper"};
-    for (int n = 0; n < 200 && !getenv("NOFIGS"); ++n) {
+    for (int n = 0; n < 200; ++n) {
         tv::Object& o = tv::Object::Create("Figure");
         // Thirty crowd round the player, the rest roam the map.
         bool crowd = n < 30;
@@ -93,13 +89,14 @@ void BuildPlayScene(bool staticProps) {
         o.AddComponent<RestPoseAnimator>();
         auto& r = o.AddComponent<tv::MeshRenderer>();
         r.mesh = n == 0 ? "player" : figures[n % 10];
-        r.castShadow = !getenv("NOBLOB");
+        r.castShadow = true;
     }
     tv::Object& cam = tv::Object::Create("Main Camera");
     cam.SetTag("MainCamera");
     cam.transform().SetPosition({0.0f, 4.5f, -7.0f});
     cam.transform().SetRotation(tv::math::Euler(16, 0, 0));
-    cam.AddComponent<tv::Camera>().clearFlags = getenv("NOSKY") ? tv::CameraClearFlags::SolidColor : tv::CameraClearFlags::Skybox;
+    cam.AddComponent<tv::Camera>();
+    return world;
 }
 
 // Busy time and total time of each CPU so far, from /proc/stat.
@@ -156,13 +153,13 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     tv::Log::SetConsole(false);
     tv::RenderSettings::skybox = 0;
-    tv::RenderSettings::lodBias = getenv("LB") ? atof(getenv("LB")) : 1.0f;
     auto engine = std::make_unique<tv::Engine>();
     engine->ResetScene("Bench");
     tv::StaticBatching::Clear();
     auto window = std::make_unique<tv::Window>();
-    window->Open("bench", getenv("BW") ? atoi(getenv("BW")) : 1280, getenv("BH") ? atoi(getenv("BH")) : 720);
-    BuildPlayScene(state.range(0) != 0);
+    window->Open("bench", 1280, 720);
+    tv::Object& world = BuildPlayScene(state.range(0) != 0);
+    if (state.range(0) != 0) tv::StaticBatching::Combine(world);
     // Warm up: uploads, batching, first compiles.
     for (int i = 0; i < 3; ++i) {
         engine->Frame(1.0 / 60.0);
@@ -193,27 +190,9 @@ void BM_PlaySceneFrame(benchmark::State& state) {
     window.reset();
     tv::StaticBatching::Clear();
 }
-// Argument: 1 = trees, rocks and ground static (batched), 0 = every prop instanced.
+// Argument 0: every prop instanced; 1: ground, trees, rocks, fences and houses combined by
+// StaticBatching, the movable props instanced.
 BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 
-namespace {
-void BM_Diag(benchmark::State& state) {
-    auto engine = std::make_unique<tv::Engine>();
-    engine->ResetScene("Bench");
-    BuildPlayScene(false);
-    engine->Frame(1.0/60);
-    tv::RenderQueue q;
-    tv::Camera* cam = tv::Camera::main();
-    auto d = tv::ViewDistances::For(*cam, tv::RenderSettings::sky(), true);
-    tv::RenderSettings::lodBias = state.range(0) / 100.0f; d = tv::ViewDistances::For(*cam, tv::RenderSettings::sky(), true);
-    for (auto _ : state) q.Collect(*cam, d);
-    std::map<std::string, std::pair<int,long>> per;
-    for (auto& g : q.groups) { per[g.mesh->name].first += g.instances.size(); per[g.mesh->name].second += g.instances.size()*g.mesh->triangles; }
-    for (auto& f : q.figures) { per[f.mesh->name].first++; per[f.mesh->name].second += f.mesh->triangles; }
-    for (auto& [n, p] : per) std::printf("%-14s %4d %7ld\n", n.c_str(), p.first, p.second);
-    std::printf("total %lu draws %u\n", q.triangles(), q.drawCalls());
-}
-BENCHMARK(BM_Diag)->Arg(100)->Iterations(1);
-}

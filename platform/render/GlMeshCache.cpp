@@ -69,31 +69,34 @@ const GlMesh& GlMeshCache::For(const MeshAsset& mesh, std::uint64_t frame) {
     return m;
 }
 
-const GlMesh& GlMeshCache::For(StaticBatch& batch, std::uint64_t frame) {
-    GlMesh& m = batches_[batch.id];
+const GlMesh& GlMeshCache::For(StaticBatch& batch, int level, std::uint64_t frame) {
+    GlMesh& m = batches_[(static_cast<std::uint64_t>(batch.id) << 8) | static_cast<std::uint64_t>(level)];
+    StaticBatch::Level& l = batch.levels[static_cast<std::size_t>(level)];
     if (!m.vao || m.revision != batch.revision) {
-        if (batch.vertices.empty() && batch.triangles > 0) StaticBatching::Rebake(batch);
-        Upload(m, batch.vertices, batch.indices);
+        if (l.vertices.empty() && l.triangles > 0) StaticBatching::Rebake(batch);
+        Upload(m, l.vertices, l.indices);
         m.revision = batch.revision;
         // The GPU holds the geometry now; a new context bakes it again from the members.
-        batch.vertices = {};
-        batch.indices = {};
+        l.vertices = {};
+        l.indices = {};
     }
     m.lastUsed = frame;
     return m;
 }
 
 void GlMeshCache::Collect(std::uint64_t frame) {
-    for (auto* map : {&meshes_, &batches_}) {
-        for (auto it = map->begin(); it != map->end();) {
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
             if (it->second.lastUsed + kUnusedFrames < frame) {
                 Free(it->second);
-                it = map->erase(it);
+                it = map.erase(it);
             } else {
                 ++it;
             }
         }
-    }
+    };
+    sweep(meshes_);
+    sweep(batches_);
 }
 
 void GlMeshCache::BindInstances(GLuint buffer, std::size_t byteOffset) {

@@ -84,8 +84,23 @@ void RenderQueue::Collect(const Camera& camera, const ViewDistances& d) {
         return std::max(0.0f, dist - r);
     };
     for (const auto& b : StaticBatching::batches()) {
-        if (b->triangles == 0 || !InMask(mask, b->layer)) continue;
-        if (distanceTo(b->bounds) <= d.drawDistance && frustum.Intersects(b->bounds)) batches.push_back(b.get());
+        if (b->triangles() == 0 || !InMask(mask, b->layer)) continue;
+        float dist = distanceTo(b->bounds);
+        if (dist > d.drawDistance || !frustum.Intersects(b->bounds)) continue;
+        // Measured from the batch's nearest point, so no member is drawn coarser than it would be alone.
+        int level = 0;
+        if (d.pixelsPerMetre > 0) {
+            float px = d.PixelsPerMetreAt(dist) * d.lodBias;
+            for (int l = static_cast<int>(b->levels.size()) - 1; l > 0; --l) {
+                if (b->levels[static_cast<std::size_t>(l)].error * px <= ViewDistances::kErrorPixels) {
+                    level = l;
+                    break;
+                }
+            }
+        }
+        // A level that simplified nothing is the one before it: one GPU copy serves both.
+        while (level > 0 && b->levels[static_cast<std::size_t>(level)].triangles == b->levels[static_cast<std::size_t>(level - 1)].triangles) --level;
+        batches.push_back({b.get(), level});
     }
 
     for (const Handle<MeshRenderer>& h : MeshRenderer::all()) {
@@ -148,7 +163,7 @@ std::uint32_t RenderQueue::drawCalls() const {
 
 std::uint64_t RenderQueue::triangles() const {
     std::uint64_t t = 0;
-    for (const StaticBatch* b : batches) t += b->triangles;
+    for (const BatchDraw& b : batches) t += b.batch->levels[static_cast<std::size_t>(b.level)].triangles;
     for (const InstanceGroup& g : groups) t += static_cast<std::uint64_t>(g.mesh->triangles) * g.instances.size();
     for (const PosedFigure& f : figures) t += f.mesh->triangles;
     return t + 2 * blobs.size();

@@ -65,9 +65,15 @@ struct ViewDistances {
     const MeshAsset* Level(const MeshAsset& mesh, float scale, float distance) const;
 };
 
+/// A static batch at the level of detail its distance allows.
+struct BatchDraw {
+    const StaticBatch* batch = nullptr;
+    int level = 0;
+};
+
 class RenderQueue {
 public:
-    std::vector<const StaticBatch*> batches;
+    std::vector<BatchDraw> batches;
     std::vector<InstanceGroup> groups;   ///< one per mesh, each with at least one instance
     std::vector<PosedFigure> figures;
     std::vector<BlobShadow> blobs;

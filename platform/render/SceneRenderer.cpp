@@ -216,8 +216,9 @@ void DrawOpaque(Gpu& gpu, RendererState& s, const View& v, const SkyMaterial& sk
         auto n = static_cast<GLsizei>(g.instances.size());
         draw(gpu.meshes.For(*g.mesh, s.frame), groupOffsets[i], n, static_cast<std::uint64_t>(g.mesh->triangles) * g.instances.size());
     }
-    for (const StaticBatch* b : q.batches) {
-        draw(gpu.meshes.For(const_cast<StaticBatch&>(*b), s.frame), identityOffset, 1, b->triangles);
+    for (const BatchDraw& b : q.batches) {
+        auto& batch = const_cast<StaticBatch&>(*b.batch);
+        draw(gpu.meshes.For(batch, b.level, s.frame), identityOffset, 1, batch.levels[static_cast<std::size_t>(b.level)].triangles);
     }
     glBindVertexArray(0);
 }

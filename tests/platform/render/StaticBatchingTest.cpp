@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQueue.h"
@@ -34,7 +36,7 @@ protected:
     }
     std::uint32_t Triangles() const {
         std::uint32_t t = 0;
-        for (const auto& b : tv::StaticBatching::batches()) t += b->triangles;
+        for (const auto& b : tv::StaticBatching::batches()) t += b->triangles();
         return t;
     }
     tv::Object* level = nullptr;
@@ -59,13 +61,13 @@ TEST_F(StaticBatchingTest, CombineBakesStaticMeshesIntoOneBatchPerCell) {
     EXPECT_EQ(Triangles(), 36u);
     const tv::StaticBatch& first = *tv::StaticBatching::batches()[0];
     const tv::StaticBatch& home = first.members.size() == 2 ? first : *tv::StaticBatching::batches()[1];
-    ASSERT_EQ(home.vertices.size(), 72u);
+    ASSERT_EQ(home.levels[0].vertices.size(), 72u);
     // World space, tint baked in.
     EXPECT_FLOAT_EQ(home.bounds.min.y, 0.0f);
     EXPECT_FLOAT_EQ(home.bounds.max.y, 3.0f);
-    EXPECT_EQ(home.vertices[0].color, glm::u8vec4(100, 100, 50, 255));
+    EXPECT_EQ(home.levels[0].vertices[0].color, glm::u8vec4(100, 100, 50, 255));
     for (int i = 0; i < 36; ++i) {
-        glm::vec3 p = home.vertices[i].position;
+        glm::vec3 p = home.levels[0].vertices[i].position;
         EXPECT_TRUE(p.x >= 0.5f && p.x <= 1.5f && p.z >= 0.5f && p.z <= 1.5f && p.y >= 0 && p.y <= 1) << "the first cube, at (1, 0, 1)";
     }
     // Combining again adds nothing twice.
@@ -87,9 +89,44 @@ TEST_F(StaticBatchingTest, BatchedMeshesAreCulledByCellInsteadOfOneByOne) {
     EXPECT_EQ(q.batches.size(), 1u);
     ASSERT_EQ(q.groups.size(), 1u);
     EXPECT_EQ(q.groups[0].instances.size(), 1u) << "only the movable prop on its own";
+    EXPECT_EQ(q.batches[0].level, 0) << "cubes have no simpler level";
     cam.transform().SetEulerAngles({0, 180, 0});
     q.Collect(camera, d);
     EXPECT_TRUE(q.batches.empty()) << "the cell is behind the camera";
+}
+
+TEST_F(StaticBatchingTest, FarBatchesDrawTheirMembersSimplerLevels) {
+    tv::MeshData bumpy = Grid(10);
+    for (auto& v : bumpy.vertices) v.position.y = 0.3f * std::sin(v.position.x * 2.1f) * std::cos(v.position.z * 1.7f);
+    tv::MeshLibrary::Add("batch_bumpy", std::move(bumpy));
+    tv::MeshRenderer& ground = Prop({5, 0, 5});
+    ground.mesh = "batch_bumpy";
+    Prop({3, 0, 3});
+    tv::StaticBatching::Combine(*level);
+    ASSERT_EQ(tv::StaticBatching::batches().size(), 1u);
+    const tv::StaticBatch& b = *tv::StaticBatching::batches()[0];
+    EXPECT_EQ(b.triangles(), 200u + 12u);
+    for (std::size_t l = 1; l < b.levels.size(); ++l) {
+        EXPECT_LE(b.levels[l].triangles, b.levels[l - 1].triangles);
+        EXPECT_GE(b.levels[l].error, b.levels[l - 1].error);
+    }
+    EXPECT_LT(b.levels.back().triangles, 100u);
+
+    tv::Object& cam = Make("Camera");
+    auto& camera = cam.AddComponent<tv::Camera>();
+    tv::RenderQueue q;
+    tv::RenderSettings::fog = false;
+    auto d = tv::ViewDistances::For(camera, tv::RenderSettings::sky(), false);
+    cam.transform().SetPosition({5, 2, -2});
+    q.Collect(camera, d);
+    ASSERT_EQ(q.batches.size(), 1u);
+    EXPECT_EQ(q.batches[0].level, 0);
+    cam.transform().SetPosition({5, 2, -300});
+    q.Collect(camera, d);
+    ASSERT_EQ(q.batches.size(), 1u);
+    EXPECT_EQ(q.batches[0].level, 3);
+    EXPECT_EQ(q.triangles(), b.levels[3].triangles);
+    tv::RenderSettings::fog = true;
 }
 
 TEST_F(StaticBatchingTest, BatchesFollowTheirMembers) {
