@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/GpuContext.h"
@@ -85,18 +86,26 @@ const GlMesh& GlMeshCache::For(StaticBatch& batch, int level, std::uint64_t fram
 }
 
 void GlMeshCache::Collect(std::uint64_t frame) {
-    auto sweep = [&](auto& map) {
-        for (auto it = map.begin(); it != map.end();) {
-            if (it->second.lastUsed + kUnusedFrames < frame) {
-                Free(it->second);
-                it = map.erase(it);
-            } else {
-                ++it;
-            }
+    // Meshes out of sight for a while go (they upload again quickly); a batch's copies go with
+    // the batch, since its CPU geometry was released and baking it again costs more.
+    std::unordered_set<std::uint32_t> live;
+    for (const auto& b : StaticBatching::batches()) live.insert(b->id);
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUsed + kUnusedFrames < frame) {
+            Free(it->second);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
         }
-    };
-    sweep(meshes_);
-    sweep(batches_);
+    }
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (!live.count(static_cast<std::uint32_t>(it->first >> 8))) {
+            Free(it->second);
+            it = batches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void GlMeshCache::BindInstances(GLuint buffer, std::size_t byteOffset) {

@@ -31,7 +31,7 @@ public:
     const GlMesh& For(const MeshAsset& mesh, std::uint64_t frame);
     /// Uploads a level of the batch when its geometry changed, then releases the CPU copy.
     const GlMesh& For(StaticBatch& batch, int level, std::uint64_t frame);
-    /// Deletes copies no draw has used for a while (replaced meshes, removed batches).
+    /// Deletes copies of meshes no draw has used for a while and of batches that are gone.
     void Collect(std::uint64_t frame);
     /// Points the bound vertex array's instance attributes at `buffer` from `byteOffset`.
     static void BindInstances(GLuint buffer, std::size_t byteOffset);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -39,6 +40,23 @@ constexpr float kLodShare[] = {0.45f, 0.15f, 0.05f};
 constexpr float kLodVanishingShare[] = {0.03f, 0.08f, 0.2f};
 constexpr std::size_t kLodPartTriangles[] = {12, 8, 4};
 constexpr std::size_t kLodMinimumTriangles = 12;
+
+// Merging flat faces strays nowhere but moves the borders between their colours (a ground
+// tile's checker of grass shades) by about a face's size: counted as a tenth of that. A mesh of
+// one colour has no borders to move.
+float ColourShift(const MeshData& original, const MeshData& m) {
+    bool oneColour = true;
+    for (const MeshVertex& v : original.vertices) oneColour &= v.color == original.vertices[0].color;
+    if (oneColour) return 0.0f;
+    double area = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                  c = m.vertices[m.indices[i + 2]].position;
+        area += 0.5 * glm::length(glm::cross(b - a, c - a));
+    }
+    std::size_t triangles = m.indices.size() / 3;
+    return triangles ? 0.1f * static_cast<float>(std::sqrt(area / static_cast<double>(triangles))) : 0.0f;
+}
 
 std::shared_ptr<const MeshAsset> Make(const std::string& name, MeshData data) {
     auto a = std::make_shared<MeshAsset>();
@@ -96,7 +114,7 @@ const MeshAsset& Lod(const MeshAsset& mesh, int level) {
             MeshData simple = MeshSimplifier::Simplify(mesh.data, options);
             // A mesh that hardly simplifies is drawn as the finer level.
             if (simple.indices.size() / 3 * 10 < static_cast<std::size_t>(finer.triangles) * 9) {
-                float error = MeshSimplifier::Deviation(mesh.data, simple);
+                float error = std::max(MeshSimplifier::Deviation(mesh.data, simple), ColourShift(mesh.data, simple));
                 set.owned.push_back(Make(mesh.name + "#lod" + std::to_string(level), std::move(simple)));
                 auto& made = const_cast<MeshAsset&>(*set.owned.back());
                 made.lodError = std::max(error, finer.lodError);

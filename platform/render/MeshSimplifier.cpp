@@ -360,11 +360,17 @@ float DistanceSquared(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b
 }  // namespace
 
 float Deviation(const MeshData& original, const MeshData& simplified) {
-    // Each corner position once: flat-shaded meshes repeat them per face.
+    // Corners, edge midpoints and centres of the original faces: a face that vanished between
+    // corners that stayed (a crate's panel inside its frame) is caught by its centre.
     std::map<std::tuple<float, float, float>, bool> seen;
     std::vector<glm::vec3> points;
-    for (const MeshVertex& v : original.vertices) {
-        if (seen.emplace(std::make_tuple(v.position.x, v.position.y, v.position.z), true).second) points.push_back(v.position);
+    auto add = [&](glm::vec3 p) {
+        if (seen.emplace(std::make_tuple(p.x, p.y, p.z), true).second) points.push_back(p);
+    };
+    for (std::size_t i = 0; i + 2 < original.indices.size(); i += 3) {
+        glm::vec3 a = original.vertices[original.indices[i]].position, b = original.vertices[original.indices[i + 1]].position,
+                  c = original.vertices[original.indices[i + 2]].position;
+        for (glm::vec3 p : {a, b, c, (a + b) * 0.5f, (b + c) * 0.5f, (c + a) * 0.5f, (a + b + c) / 3.0f}) add(p);
     }
     if (simplified.indices.empty()) {
         return glm::length(original.boundsMax - original.boundsMin);

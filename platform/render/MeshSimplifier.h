@@ -23,7 +23,8 @@ struct Options {
 MeshData Simplify(const MeshData& mesh, const Options& options);
 
 /// How far, in the mesh's units, the simplified surface strays from the original: the largest
-/// distance from a vertex of `original` to the nearest triangle of `simplified`.
+/// distance from a corner, edge midpoint or centre of a face of `original` to the nearest
+/// triangle of `simplified`.
 float Deviation(const MeshData& original, const MeshData& simplified);
 
 }  // namespace tv::MeshSimplifier

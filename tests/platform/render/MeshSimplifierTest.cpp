@@ -102,11 +102,20 @@ TEST(MeshSimplifierTest, PartsOfAFigureThinOutButDoNotVanish) {
 
 TEST(MeshSimplifierTest, DeviationMeasuresHowFarTheCopyStrays) {
     tv::MeshData m = Bumpy(6);
-    EXPECT_FLOAT_EQ(Deviation(m, m), 0.0f);
+    EXPECT_NEAR(Deviation(m, m), 0.0f, 1e-5f);
     tv::MeshData flat = Grid(6);
     float highest = 0;
     for (const auto& v : m.vertices) highest = std::max(highest, std::abs(v.position.y));
     EXPECT_NEAR(Deviation(m, flat), highest, 1e-4f);
+    // A face gone between corners that stayed: its centre is what strays.
+    tv::MeshData two, one;
+    AddTriangle(two, {0, 0, 0}, {2, 0, 0}, {0, 0, 2}, {1, 1, 1, 255}, 0, {0, -1, 0});
+    AddTriangle(two, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}, {1, 1, 1, 255}, 0, {0, -1, 0});
+    AddTriangle(two, {2, 0, 0}, {2, 1, 2}, {0, 0, 2}, {1, 1, 1, 255}, 0, {0, -1, 0});
+    one.vertices.assign(two.vertices.begin(), two.vertices.begin() + 3);
+    one.vertices.insert(one.vertices.end(), two.vertices.begin() + 6, two.vertices.end());
+    one.indices = {0, 1, 2, 3, 4, 5};
+    EXPECT_GT(Deviation(two, one), 0.2f);
 }
 
 TEST(MeshSimplifierTest, LevelsOfDetailOfTheGeneratedMeshesShrinkAndStayClose) {
