@@ -6,7 +6,8 @@
 //  2. Fixed steps: an accumulator gains min(dt × timeScale, Time::maximumDeltaTime); while it
 //     holds a whole Time::fixedDeltaTime, one step runs: pending Starts, FixedUpdate of every
 //     enabled component, one physics step, then OnTriggerEnter / OnTriggerStay / OnTriggerExit.
-//  3. Start of every enabled component that has not started (once in its life).
+//  3. Start of every enabled component that has not started (once in its life): lower
+//     execution order first (TypeBuilder::ExecutionOrder), otherwise in the order they woke.
 //  4. Update of every enabled component that has started.
 //  5. Timed sequences whose wait has elapsed resume, over a snapshot (a wait begun in this pass
 //     finishes in a later frame).

@@ -60,6 +60,9 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::uint32_t hooks = 0;
+    /// Lower starts first among the components whose Start is due in the same pass (a project
+    /// setting for components others rely on in their own Start); 0 by default.
+    int executionOrder = 0;
     std::function<std::unique_ptr<Component>()> create;  ///< null for classes without a default constructor
     std::function<bool(const Component&)> isInstance;
     std::vector<FieldInfo> fields;

@@ -449,6 +449,13 @@ void Engine::ResumeSequences() {
 // ---- frame ----
 
 void Engine::FlushStarts() {
+    // Classes with an execution order start before or after the rest; otherwise wake order.
+    // Starts queued while this pass runs follow it in the order they were queued.
+    if (std::any_of(pendingStarts_.begin(), pendingStarts_.end(), [](const Component* c) { return c->type_->executionOrder != 0; })) {
+        std::stable_sort(pendingStarts_.begin(), pendingStarts_.end(), [](const Component* a, const Component* b) {
+            return a->type_->executionOrder < b->type_->executionOrder;
+        });
+    }
     for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
         Component* c = pendingStarts_[i];
         if (c->destroyed_ || c->started_) continue;

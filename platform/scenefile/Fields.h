@@ -286,6 +286,11 @@ public:
         registry::AddStatic(std::move(s));
         return *this;
     }
+    /// Where this class's Start falls among the Starts of one pass: lower first, 0 by default.
+    TypeBuilder& ExecutionOrder(int order) {
+        type_.executionOrder = order;
+        return *this;
+    }
     /// Takes over the table of a base class (its fields and operations).
     template <class B>
     TypeBuilder& Base() {

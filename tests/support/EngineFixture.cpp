@@ -1,14 +1,26 @@
 #include "support/EngineFixture.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/scenefile/SceneFile.h"
 
 namespace tvtest {
+namespace {
+// Tests never need a display or a sound card: SDL draws offscreen, OpenAL plays to nowhere.
+const bool kQuietDevices = [] {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+}  // namespace
 
 void EngineTest::SetUp() {
     tv::Log::SetConsole(std::getenv("TARNVALE_TEST_LOG") != nullptr);
@@ -18,6 +30,13 @@ void EngineTest::SetUp() {
     tv::Application::Reset();
     tv::Screen::width = 1280;
     tv::Screen::height = 720;
+    // Every test gets its own empty data folder: a save never leaks between tests, and the
+    // developer's own save is never touched.
+    tv::Device::Reset();
+    std::string dir = (std::filesystem::temp_directory_path() / "tarnvale-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr) << "cannot make a temporary data folder";
+    dataDir_ = dir;
+    tv::Device::SetDataDir(dataDir_);
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
     engine_->ResetScene("Test");
@@ -27,6 +46,9 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     automation_.reset();
     engine_.reset();
+    std::error_code ignored;
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ignored);
+    tv::Device::Reset();
 }
 
 tv::Object& EngineTest::Make(const std::string& name, tv::Object* parent) { return tv::Object::Create(name, parent); }

@@ -40,6 +40,8 @@ protected:
     std::vector<std::string> ErrorLines() const;
 
     double dt = 1.0 / 60.0;  ///< frame time used by Step
+    /// This test's own empty data folder (Device::dataPath), removed after the test.
+    const std::string& dataDir() const { return dataDir_; }
 
     // AutomationHost
     void RunFrame() override { engine_->Frame(dt); }
@@ -52,6 +54,7 @@ protected:
 private:
     std::unique_ptr<tv::Engine> engine_;
     std::unique_ptr<app::Automation> automation_;
+    std::string dataDir_;
 };
 
 }  // namespace tvtest

@@ -21,7 +21,11 @@ public:
     glm::vec3 Offset{0};
     std::vector<tv::Handle<tv::Object>> Items;
     int pressed = 0;
-    void Press() { ++pressed; }
+    void Press() {
+        ++pressed;
+        tv::Log::Info("pressed " + std::to_string(pressed));
+        if (Count < 0) throw std::runtime_error("cannot press with a negative count");
+    }
 
 private:
     int secret = 7;
@@ -167,8 +171,14 @@ TEST_F(SceneFileTest, AutomationReadsAndSetsFieldsAndCallsOperations) {
     nlohmann::json fields = Ok("get @tvtest::Wiring tvtest::Wiring")["fields"];
     EXPECT_EQ(fields["secret"], 7);
     EXPECT_EQ(fields["Offset"], nlohmann::json::array({0.0, 0.0, 0.0}));
+    Command("log");  // drop what loading logged
     Ok("call Menu tvtest::Wiring.Press");
     EXPECT_EQ(Object::Find("Menu")->GetComponent<Wiring>()->pressed, 1);
+    EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array({"info: pressed 1"}));
+    Ok("set Menu tvtest::Wiring.Count -1");
+    Ok("call Menu tvtest::Wiring.Press");  // the operation fails: logged, the session goes on
+    EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array({"info: pressed 2", "error: cannot press with a negative count"}));
+    EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array());
     nlohmann::json panel = Ok("get Canvas/Panel")["object"];
     EXPECT_EQ(panel["active"], false);
     EXPECT_EQ(panel["activeInHierarchy"], false);

@@ -1,0 +1,57 @@
+// Arm poses with the guns, for an upper layer over the legs' gait: they drive the arms only.
+#include "platform/animation/ClipMath.h"
+
+namespace tv::clips {
+namespace {
+
+// Pistol held low and forward in the right hand.
+void PistolHold(float t, const ClipContext&, Pose& p) {
+    const float b = Wave(t);
+    Rot(p, kUpperArmR, -38 + 1.5f * b, 0, -4);
+    Rot(p, kLowerArmR, -42);
+    Rot(p, kHandR, 10);
+}
+
+// Both hands on the pistol, arms out level at the target.
+void PistolAim(float t, const ClipContext&, Pose& p) {
+    const float b = Wave(t);
+    Rot(p, kUpperArmR, -86 + 1.0f * b, 0, -14);
+    Rot(p, kLowerArmR, -6);
+    Rot(p, kHandR, 0);
+    Rot(p, kUpperArmL, -80 + 1.0f * b, 0, 34);
+    Rot(p, kLowerArmL, -28);
+    Rot(p, kHandL, 0, 0, 10);
+}
+
+// Shotgun across the body at the hip.
+void RifleHold(float t, const ClipContext&, Pose& p) {
+    const float b = Wave(t);
+    Rot(p, kUpperArmR, -22 + 1.5f * b, 0, 8);
+    Rot(p, kLowerArmR, -78);
+    Rot(p, kHandR, 0);
+    Rot(p, kUpperArmL, -52 + 1.5f * b, 0, 26);
+    Rot(p, kLowerArmL, -62);
+    Rot(p, kHandL, 0);
+}
+
+// Shotgun at the shoulder: right elbow out, left arm along the barrel.
+void RifleAim(float t, const ClipContext&, Pose& p) {
+    const float b = Wave(t);
+    Rot(p, kUpperArmR, -70 + 1.0f * b, 0, 30);
+    Rot(p, kLowerArmR, -88);
+    Rot(p, kHandR, 0);
+    Rot(p, kUpperArmL, -84 + 1.0f * b, 0, 30);
+    Rot(p, kLowerArmL, -22);
+    Rot(p, kHandL, 0);
+}
+
+}  // namespace
+
+void AddWeapons(std::vector<PoseClip>& out) {
+    out.push_back({"pistol_hold", PistolHold, kRightArm});
+    out.push_back({"pistol_aim", PistolAim, kLeftArm | kRightArm});
+    out.push_back({"rifle_hold", RifleHold, kLeftArm | kRightArm});
+    out.push_back({"rifle_aim", RifleAim, kLeftArm | kRightArm});
+}
+
+}  // namespace tv::clips

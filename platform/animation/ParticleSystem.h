@@ -1,0 +1,101 @@
+#pragma once
+// ParticleSystem: emits, moves and ages particles in world space, for the renderer to draw as
+// camera-facing quads. Simulated once a frame in LateUpdate by Time::deltaTime (so it holds at
+// time scale 0), with its own seeded generator: the same run gives the same particles, headless
+// or in a window, and emitting never disturbs the game's random sequence.
+//
+// Play starts an emission cycle of `duration` seconds (repeated while `looping`): a steady
+// `rateOverTime` plus `bursts`. Stop ends emission; the particles already out live on, and
+// isPlaying stays true until the last of them has died. Clear removes the particles at once.
+// Deactivation stops and clears; activation plays again when `playOnAwake` is set.
+//
+// `preset` names assets/particles/<preset>.json, whose values are taken by every field still
+// at its construction default when the system wakes or plays (fields set beside the preset win).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace tv {
+
+class ParticleSystem : public Component {
+public:
+    /// One live particle as the renderer draws it.
+    struct Particle {
+        glm::vec3 position{0.0f};  ///< world space, metres
+        float size = 1;            ///< quad edge, metres
+        glm::vec4 color{1.0f};     ///< RGBA, 0–1
+        float rotation = 0;        ///< about the view axis, degrees
+    };
+
+    std::string preset;                ///< assets/particles/<preset>.json; empty: none
+    bool playOnAwake = true;
+    bool looping = true;
+    float duration = 5;                ///< seconds of one emission cycle
+    float rateOverTime = 10;           ///< particles per second while emitting
+    std::vector<glm::vec2> bursts;     ///< (seconds into the cycle, particle count)
+    glm::vec2 startLifetime{5, 5};     ///< seconds, min and max
+    glm::vec2 startSpeed{5, 5};        ///< metres per second along the emission direction, min and max
+    glm::vec2 startSize{1, 1};         ///< metres, min and max
+    glm::vec2 startRotation{0, 0};     ///< degrees, min and max
+    glm::vec2 rotationSpeed{0, 0};     ///< degrees per second, min and max
+    glm::vec4 startColor{1, 1, 1, 1};  ///< RGBA; each particle takes a colour between this
+    glm::vec4 startColor2{1, 1, 1, 1}; ///< and this
+    std::vector<glm::vec4> colorOverLifetime;  ///< evenly spaced keys multiplying the start colour; empty: none
+    std::vector<float> sizeOverLifetime;       ///< evenly spaced keys multiplying the start size; empty: none
+    float gravityModifier = 0;         ///< × 9.81 m/s² downwards
+    float drag = 0;                    ///< fraction of its speed a particle loses per second
+    std::string shape = "cone";        ///< "cone" (opening along the object's +z) or "sphere"
+    float angle = 25;                  ///< cone half-angle, degrees
+    float radius = 1;                  ///< cone base or sphere radius, metres
+    int maxParticles = 1000;
+    int randomSeed = 0;                ///< 0: taken from the object's name
+
+    void Play();
+    void Stop();
+    void Clear();
+    /// True from Play until emission has ended and the last particle has died.
+    bool isPlaying() const { return playing_; }
+    bool isEmitting() const { return emitting_; }
+    std::size_t particleCount() const { return live_.size(); }
+    /// The live particles, oldest first (updated once a frame).
+    const std::vector<Particle>& particles() const { return view_; }
+
+    /// Advances the simulation (LateUpdate does this with Time::deltaTime).
+    void Simulate(double dt);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    struct Live {
+        glm::vec3 position, velocity;
+        glm::vec4 color;
+        float size, rotation, spin;
+        float age, lifetime;
+    };
+
+    void ApplyPreset();
+    void Emit(int count);
+    float Next();  ///< uniform in [0, 1]
+    float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Next(); }
+    void RebuildView();
+
+    std::vector<Live> live_;
+    std::vector<Particle> view_;
+    std::string appliedPreset_;
+    std::uint64_t rng_ = 0;
+    std::uint32_t plays_ = 0;
+    double cycleTime_ = 0;   // seconds into the current emission cycle
+    double pending_ = 0;     // fractional particles owed by the steady rate
+    bool playing_ = false;
+    bool emitting_ = false;
+    bool warnedShape_ = false;
+};
+
+}  // namespace tv

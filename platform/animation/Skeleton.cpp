@@ -1,0 +1,100 @@
+#include "platform/animation/Skeleton.h"
+
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/core/Resources.h"
+
+namespace tv {
+namespace {
+
+// Per joint: model-space rotation and position of the posed joint.
+struct Posed {
+    glm::quat rotation;
+    glm::vec3 position;
+};
+
+}  // namespace
+
+Skeleton::Skeleton(const std::vector<MeshJoint>& joints) {
+    joints_.reserve(joints.size());
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        const MeshJoint& m = joints[i];
+        if (m.parent >= static_cast<int>(i)) {
+            throw std::runtime_error("joint \"" + m.name + "\" comes before its parent");
+        }
+        const HumanJoint h = HumanJointByName(m.name);
+        Joint j;
+        j.parent = m.parent;
+        j.human = h == kHumanJointCount ? -1 : h;
+        j.rest = m.restPosition;
+        j.offset = m.parent < 0 ? m.restPosition : m.restPosition - joints[m.parent].restPosition;
+        joints_.push_back(j);
+    }
+    auto rest = [&](HumanJoint h) -> const glm::vec3* {
+        for (const Joint& j : joints_) {
+            if (j.human == h) return &j.rest;
+        }
+        return nullptr;
+    };
+    const glm::vec3* hips = rest(kHips);
+    if (hips) context_.hipsHeight = hips->y;
+    auto leg = [&](HumanJoint upper, ClipContext::Leg& out) {
+        const glm::vec3 *hip = rest(upper), *knee = rest(HumanJoint(upper + 1)), *ankle = rest(HumanJoint(upper + 2));
+        if (!hips || !hip || !knee || !ankle) return;
+        out = {*hip - *hips, *knee - *hip, *ankle - *knee};
+    };
+    leg(kUpperLegL, context_.left);
+    leg(kUpperLegR, context_.right);
+}
+
+std::shared_ptr<const Skeleton> Skeleton::ForMesh(const std::string& meshName) {
+    static std::mutex lock;
+    static std::map<std::string, std::shared_ptr<const Skeleton>> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    const std::string path = Resources::GeneratedDir() + "/meshes/" + meshName + ".tvm";
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    MeshData mesh = LoadMesh(path);
+    if (mesh.joints.empty()) throw std::runtime_error(path + ": the mesh has no joints to animate");
+    std::shared_ptr<const Skeleton> s;
+    try {
+        s = std::make_shared<const Skeleton>(mesh.joints);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(path + ": " + e.what());
+    }
+    cache.emplace(path, s);
+    return s;
+}
+
+void Skeleton::SkinMatrices(const Pose& pose, std::vector<glm::mat4>& out) const {
+    out.resize(joints_.size());
+    thread_local std::vector<Posed> posed;
+    posed.resize(joints_.size());
+    for (std::size_t i = 0; i < joints_.size(); ++i) {
+        const Joint& j = joints_[i];
+        const glm::quat local = j.human >= 0 ? pose.rotation[j.human] : glm::quat(1, 0, 0, 0);
+        if (j.parent < 0) {
+            posed[i].rotation = local;
+            posed[i].position = j.offset + pose.rootOffset;
+        } else {
+            const Posed& p = posed[j.parent];
+            posed[i].rotation = p.rotation * local;
+            posed[i].position = p.position + p.rotation * j.offset;
+        }
+        // pose × inverse rest: rotate about the joint, then carry it to its posed place.
+        glm::mat4 m = glm::mat4_cast(posed[i].rotation);
+        m[3] = glm::vec4(posed[i].position - posed[i].rotation * j.rest, 1.0f);
+        out[i] = m;
+    }
+}
+
+void Skeleton::JointPositions(const Pose& pose, std::vector<glm::vec3>& out) const {
+    std::vector<glm::mat4> skin;
+    SkinMatrices(pose, skin);
+    out.resize(joints_.size());
+    for (std::size_t i = 0; i < joints_.size(); ++i) out[i] = glm::vec3(skin[i] * glm::vec4(joints_[i].rest, 1.0f));
+}
+
+}  // namespace tv

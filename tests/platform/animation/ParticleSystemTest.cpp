@@ -1,0 +1,242 @@
+// Particle systems: play, stop and clear with bursts and lifetimes, motion in world space,
+// emitter shapes, determinism, and the preset files.
+#include <filesystem>
+
+#include "platform/animation/ParticleSystem.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "support/EngineFixture.h"
+
+namespace tvtest {
+namespace {
+
+using tv::ParticleSystem;
+
+class ParticleSystemTest : public EngineTest {
+protected:
+    /// A burst of `count` particles living exactly `life` seconds, not looping, not played yet.
+    ParticleSystem& MakeBurst(int count, float life, const std::string& name = "Fx") {
+        tv::Object& o = Make(name);
+        o.SetActive(false);  // fields first, then activation plays it or not
+        auto& p = o.AddComponent<ParticleSystem>();
+        p.playOnAwake = false;
+        p.looping = false;
+        p.duration = 0.5f;
+        p.rateOverTime = 0;
+        p.bursts = {{0, static_cast<float>(count)}};
+        p.startLifetime = {life, life};
+        o.SetActive(true);
+        Step();  // Start
+        return p;
+    }
+};
+
+TEST_F(ParticleSystemTest, BurstLivesItsLifetimeThenTheSystemStops) {
+    dt = 0.05;
+    ParticleSystem& p = MakeBurst(12, 1.0f);
+    EXPECT_FALSE(p.isPlaying()) << "playOnAwake is off";
+    p.Play();
+    EXPECT_TRUE(p.isPlaying());
+    Step();
+    EXPECT_EQ(p.particleCount(), 12u);
+    EXPECT_EQ(p.particles().size(), 12u);
+    StepSeconds(0.5);
+    EXPECT_FALSE(p.isEmitting()) << "one cycle of a non-looping system";
+    EXPECT_TRUE(p.isPlaying()) << "its particles are still alive";
+    EXPECT_EQ(p.particleCount(), 12u) << "the burst fires once per cycle";
+    StepSeconds(0.45);
+    EXPECT_EQ(p.particleCount(), 12u);
+    Step(2);
+    EXPECT_EQ(p.particleCount(), 0u);
+    EXPECT_FALSE(p.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, StopEndsEmissionAndPlayingEndsWithTheLastParticle) {
+    dt = 0.05;
+    ParticleSystem& p = MakeBurst(5, 0.5f);
+    p.looping = true;
+    p.rateOverTime = 20;
+    p.Play();
+    StepSeconds(1);
+    EXPECT_GT(p.particleCount(), 5u);
+    p.Stop();
+    EXPECT_TRUE(p.isPlaying());
+    EXPECT_FALSE(p.isEmitting());
+    const std::size_t left = p.particleCount();
+    Step();
+    EXPECT_LE(p.particleCount(), left) << "no particle is emitted after Stop";
+    StepSeconds(0.5);
+    EXPECT_EQ(p.particleCount(), 0u);
+    EXPECT_FALSE(p.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, LoopingRepeatsBurstsEachCycle) {
+    dt = 0.05;
+    ParticleSystem& p = MakeBurst(4, 10.0f);
+    p.looping = true;
+    p.Play();
+    StepSeconds(1.2);  // cycles start at 0, 0.5 and 1.0
+    EXPECT_EQ(p.particleCount(), 12u);
+    EXPECT_TRUE(p.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, ClearRemovesParticlesAndAStoppedSystemStopsPlaying) {
+    ParticleSystem& p = MakeBurst(8, 5.0f);
+    p.Play();
+    Step();
+    p.Stop();
+    ASSERT_TRUE(p.isPlaying());
+    p.Clear();
+    EXPECT_EQ(p.particleCount(), 0u);
+    EXPECT_TRUE(p.particles().empty());
+    EXPECT_FALSE(p.isPlaying());
+}
+
+TEST_F(ParticleSystemTest, PlayWhilePlayingDoesNotRestartTheCycle) {
+    dt = 0.05;
+    ParticleSystem& p = MakeBurst(3, 5.0f);
+    p.Play();
+    Step();
+    p.Play();
+    Step();
+    EXPECT_EQ(p.particleCount(), 3u) << "the game plays effects every step while they run";
+}
+
+TEST_F(ParticleSystemTest, PlayOnAwakeAndDeactivation) {
+    tv::Object& o = Make("Fire");
+    auto& p = o.AddComponent<ParticleSystem>();  // playOnAwake, looping, 10 a second
+    Step(10);
+    EXPECT_TRUE(p.isPlaying());
+    EXPECT_GT(p.particleCount(), 0u);
+    o.SetActive(false);
+    EXPECT_FALSE(p.isPlaying());
+    EXPECT_EQ(p.particleCount(), 0u);
+    o.SetActive(true);
+    EXPECT_TRUE(p.isPlaying()) << "plays again on activation";
+}
+
+TEST_F(ParticleSystemTest, ParticlesMoveInWorldSpaceUnderGravity) {
+    dt = 0.01;
+    ParticleSystem& p = MakeBurst(1, 5.0f);
+    p.startSpeed = {0, 0};
+    p.radius = 0;
+    p.gravityModifier = 1;
+    p.transform().SetPosition({2, 10, 0});
+    p.Play();
+    Step();
+    ASSERT_EQ(p.particleCount(), 1u);
+    p.transform().SetPosition({50, 0, 0});  // the emitter moves away; what it emitted does not follow
+    StepSeconds(1.0);
+    const glm::vec3 at = p.particles()[0].position;
+    EXPECT_NEAR(at.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(at.y, 10.0f - 0.5f * 9.81f, 0.06f) << "½ g t² after one second";
+}
+
+TEST_F(ParticleSystemTest, ConeEmitsAlongTheEmittersForwardWithinItsAngle) {
+    ParticleSystem& p = MakeBurst(200, 5.0f);
+    p.angle = 20;
+    p.radius = 0;
+    p.startSpeed = {1, 1};
+    p.transform().SetRotation(tv::math::Euler(0, 90, 0));  // forward is now +x
+    p.Play();
+    Step();
+    Step();
+    ASSERT_EQ(p.particleCount(), 200u);
+    for (const auto& q : p.particles()) {
+        const glm::vec3 d = glm::normalize(q.position);
+        EXPECT_GE(d.x, std::cos(glm::radians(20.0f)) - 1e-4f);
+    }
+}
+
+TEST_F(ParticleSystemTest, SphereEmitsInsideItsRadius) {
+    ParticleSystem& p = MakeBurst(200, 5.0f);
+    p.shape = "sphere";
+    p.radius = 0.5f;
+    p.startSpeed = {0, 0};
+    p.Play();
+    Step();
+    float farthest = 0;
+    for (const auto& q : p.particles()) farthest = std::max(farthest, glm::length(q.position));
+    EXPECT_LE(farthest, 0.5f + 1e-5f);
+    EXPECT_GT(farthest, 0.35f) << "the whole ball is used";
+}
+
+TEST_F(ParticleSystemTest, ColourAndSizeFollowTheirLifetimeKeys) {
+    dt = 0.1;
+    ParticleSystem& p = MakeBurst(1, 1.0f);
+    p.startColor = p.startColor2 = {1, 0.5f, 0, 1};
+    p.colorOverLifetime = {{1, 1, 1, 1}, {1, 1, 1, 0}};
+    p.startSize = {0.2f, 0.2f};
+    p.sizeOverLifetime = {1, 3};
+    p.Play();
+    Step();  // emitted, age 0
+    EXPECT_NEAR(p.particles()[0].color.w, 1.0f, 1e-6f);
+    Step(5);  // age 0.5
+    EXPECT_NEAR(p.particles()[0].color.w, 0.5f, 1e-4f);
+    EXPECT_NEAR(p.particles()[0].color.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(p.particles()[0].size, 0.4f, 1e-4f);
+}
+
+TEST_F(ParticleSystemTest, SameRunSameParticlesAndTheGameRandomSequenceUntouched) {
+    auto run = [&](const std::string& name) {
+        tv::Random::Seed(5);
+        ParticleSystem& p = MakeBurst(30, 5.0f, name);
+        p.startSpeed = {1, 4};
+        p.Play();
+        Step(3);
+        std::vector<glm::vec3> at;
+        for (const auto& q : p.particles()) at.push_back(q.position);
+        tv::Destroy(&p.gameObject());
+        Step();
+        return std::make_pair(at, tv::Random::Value());
+    };
+    tv::Random::Seed(5);
+    const float untouched = tv::Random::Value();
+    const auto a = run("Spark"), b = run("Spark"), c = run("Other");
+    EXPECT_EQ(a.first, b.first);
+    EXPECT_NE(a.first, c.first) << "each emitter has its own stream";
+    EXPECT_EQ(a.second, untouched);
+}
+
+TEST_F(ParticleSystemTest, EveryPresetFileLoadsCleanly) {
+    int presets = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tv::Resources::AssetDir() + "/particles")) {
+        if (e.path().extension() != ".json") continue;
+        ++presets;
+        tv::Object& o = Make(e.path().stem().string());
+        o.SetActive(false);
+        auto& p = o.AddComponent<ParticleSystem>();
+        p.preset = e.path().stem().string();
+        o.SetActive(true);
+        p.Play();
+        std::size_t most = 0;
+        for (int i = 0; i < 10; ++i) {
+            Step();
+            most = std::max(most, p.particleCount());
+        }
+        EXPECT_GT(most, 0u) << p.preset;
+    }
+    EXPECT_EQ(presets, 8);
+    EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
+}
+
+TEST_F(ParticleSystemTest, FieldsSetBesidePresetWinAndBadPresetsAreErrors) {
+    LoadSceneText(R"({"scene": "Fx", "objects": [
+        {"name": "Flash", "components": [{"type": "ParticleSystem", "preset": "MuzzleFlash", "startSize": [2, 2]}]},
+        {"name": "Nothing", "components": [{"type": "ParticleSystem", "preset": "NoSuchPreset"}]}
+    ]})");
+    auto* flash = tv::Object::Find("Flash")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(flash->startSize, glm::vec2(2, 2)) << "the scene's value";
+    EXPECT_FALSE(flash->playOnAwake) << "the preset's value";
+    EXPECT_FALSE(flash->isPlaying());
+    EXPECT_EQ(flash->bursts.size(), 1u);
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_NE(ErrorLines()[0].find("particles/NoSuchPreset.json: no such particle preset"), std::string::npos);
+    Ok("call Flash ParticleSystem.Play");
+    Step();
+    EXPECT_EQ(Ok("get Flash ParticleSystem.particleCount")["value"], 14);
+}
+
+}  // namespace
+}  // namespace tvtest

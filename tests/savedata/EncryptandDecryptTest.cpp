@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "savedata/EncryptandDecrypt.h"
+
+namespace {
+
+struct Known {
+    const char* name;
+    std::string plain;
+    std::string encoded;
+    friend void PrintTo(const Known& c, std::ostream* os) { *os << c.name; }
+};
+
+class CodecKnownValues : public ::testing::TestWithParam<Known> {};
+
+TEST_P(CodecKnownValues, EncodesToStandardBase64AndBack) {
+    EncryptandDecrypt codec;
+    EXPECT_EQ(codec.EnryptString(GetParam().plain), GetParam().encoded);
+    EXPECT_EQ(codec.DecryptString(GetParam().encoded), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codec, CodecKnownValues,
+                         ::testing::Values(Known{"Empty", "", ""}, Known{"SeedLives", "2", "Mg=="},
+                                           Known{"SeedZero", "0", "MA=="}, Known{"SeedPistol", "30", "MzA="},
+                                           Known{"SeedRifle", "40", "NDA="}, Known{"SeedPower", "10", "MTA="},
+                                           Known{"Negative", "-17", "LTE3"}, Known{"OneByte", "f", "Zg=="},
+                                           Known{"TwoBytes", "fo", "Zm8="}, Known{"ThreeBytes", "foo", "Zm9v"},
+                                           Known{"SixBytes", "foobar", "Zm9vYmFy"},
+                                           Known{"HighAlphabet", "\x3e\x3f", "Pj8="}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Codec, EveryAsciiTextRoundTrips) {
+    EncryptandDecrypt codec;
+    std::string all;
+    for (int c = 0; c < 128; ++c) all.push_back(static_cast<char>(c));
+    for (std::size_t n = 0; n <= all.size(); n += 7) {
+        const std::string text = all.substr(all.size() - n);
+        EXPECT_EQ(codec.DecryptString(codec.EnryptString(text)), text) << "length " << n;
+    }
+    EXPECT_EQ(codec.DecryptString(codec.EnryptString("2147483647")), "2147483647");
+}
+
+TEST(Codec, CharactersOutsideAsciiAreStoredAsQuestionMarks) {
+    EncryptandDecrypt codec;
+    const std::string question = codec.EnryptString("?");
+    EXPECT_EQ(codec.EnryptString("\xc3\xa9"), question) << "one two-byte character, one ?";
+    EXPECT_EQ(codec.EnryptString("\xe2\x82\xac"), question) << "one three-byte character";
+    EXPECT_EQ(codec.EnryptString("\xf0\x9f\x98\x80"), question) << "one four-byte character";
+    EXPECT_EQ(codec.EnryptString("\xff"), question) << "a byte that is not UTF-8";
+    EXPECT_EQ(codec.DecryptString(codec.EnryptString("a\xe2\x82\xac" "b")), "a?b");
+    EXPECT_EQ(codec.DecryptString("/w=="), "?") << "a stored byte above 127";
+    EXPECT_EQ(codec.DecryptString("+/8="), "??") << "\"+\" and \"/\" belong to the alphabet";
+}
+
+struct Malformed {
+    const char* name;
+    std::string text;
+    friend void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
+};
+
+class CodecMalformed : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(CodecMalformed, DecodesToTheEmptyString) {
+    EXPECT_EQ(EncryptandDecrypt().DecryptString(GetParam().text), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codec, CodecMalformed,
+    ::testing::Values(Malformed{"LengthOne", "M"}, Malformed{"LengthThree", "Mg="}, Malformed{"LengthSix", "Mg==Mg"},
+                      Malformed{"CharacterOutsideAlphabet", "Mg*="}, Malformed{"UrlSafeAlphabet", "-_8="},
+                      Malformed{"NonAsciiByte", "M\xc3\xa9="}, Malformed{"ThreePads", "M==="},
+                      Malformed{"OnlyPads", "===="}, Malformed{"PadInside", "Mg=A"},
+                      Malformed{"PadBeforeAnotherGroup", "Mg==MzA="}, Malformed{"LengthWrongOnlyWithoutSpaces", "M g ="}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Codec, WhiteSpaceInsideIsSkipped) {
+    EncryptandDecrypt codec;
+    EXPECT_EQ(codec.DecryptString("M g = ="), "2");
+    EXPECT_EQ(codec.DecryptString("Mz\r\nA="), "30");
+    EXPECT_EQ(codec.DecryptString("\tMTA=\n"), "10");
+    EXPECT_EQ(codec.DecryptString(" \t\r\n"), "") << "white space alone is the empty text";
+}
+
+}  // namespace
