@@ -4,9 +4,9 @@
 // frame, the scene draw and a wait until the GPU has finished it.
 //
 // The scene: a 200 m × 200 m map of 400 ground tiles and 1,600 other props (trees, rocks,
-// bushes, fences, houses, crates, barrels, pickups), 200 posed figures (zombies and people),
-// thirty of them crowding round the player, a third-person camera behind the player in the
-// middle, clear-day sky.
+// bushes, fences, houses, crates, barrels, pickups), 200 figures (zombies and people) posed by
+// their animators, thirty of them crowding round the player, a third-person camera behind the
+// player in the middle, clear-day sky.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -30,18 +30,13 @@
 #include "platform/core/Stats.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/StaticBatching.h"
 #include "platform/render/Window.h"
 
 namespace {
-
-// Stands in for the animation module: every joint posed at rest, so figures take the skinned path.
-class RestPoseAnimator : public tv::Animator {
-public:
-    RestPoseAnimator() { skin_.assign(17, glm::mat4(1.0f)); }
-};
 
 struct PropKind {
     const char* mesh;
@@ -78,17 +73,26 @@ tv::Object& BuildPlayScene(bool staticProps) {
             r.castShadow = k.movable;
         }
     }
-    const char* figures[] = {"war_zombie", "yaku", "zombie_girl", "war_zombie", "yaku", "zombie_girl",
-                             "person_boss", "person_claire", "person_aj", "person_jasper"};
+    struct FigureKind {
+        const char* mesh;
+        const char* controller;
+    };
+    const FigureKind figures[] = {{"war_zombie", "WarZombie"}, {"yaku", "Yaku"},           {"zombie_girl", "ZombieGirl"},
+                                  {"war_zombie", "WarZombie"}, {"yaku", "Yaku"},           {"zombie_girl", "ZombieGirl"},
+                                  {"person_boss", "People"},   {"person_claire", "People"}, {"person_aj", "People"},
+                                  {"person_jasper", "People"}};
     for (int n = 0; n < 200; ++n) {
         tv::Object& o = tv::Object::Create("Figure");
         // Thirty crowd round the player, the rest roam the map.
         bool crowd = n < 30;
         o.transform().SetPosition({crowd ? near(rng) : across(rng), 0.0f, crowd ? near(rng) + 15.0f : across(rng)});
         o.transform().SetRotation(tv::math::Euler(0, turn(rng), 0));
-        o.AddComponent<RestPoseAnimator>();
+        const FigureKind& kind = n == 0 ? FigureKind{"player", "Player"} : figures[n % 10];
+        auto& animator = o.AddComponent<tv::Animator>();
+        animator.controller = kind.controller;
+        animator.mesh = kind.mesh;
         auto& r = o.AddComponent<tv::MeshRenderer>();
-        r.mesh = n == 0 ? "player" : figures[n % 10];
+        r.mesh = kind.mesh;
         r.castShadow = true;
     }
     tv::Object& cam = tv::Object::Create("Main Camera");
@@ -193,6 +197,30 @@ void BM_PlaySceneFrame(benchmark::State& state) {
 // Argument 0: every prop instanced; 1: ground, trees, rocks, fences and houses combined by
 // StaticBatching, the movable props instanced.
 BENCHMARK(BM_PlaySceneFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// The CPU side alone, headless: culling, detail levels and grouping of the play scene for the
+// main camera, as each drawn frame does before any GL call.
+void BM_CollectVisible(benchmark::State& state) {
+    tv::Log::SetConsole(false);
+    auto engine = std::make_unique<tv::Engine>();
+    engine->ResetScene("Bench");
+    tv::StaticBatching::Clear();
+    BuildPlayScene(false);
+    engine->Frame(1.0 / 60.0);
+    tv::Camera* camera = tv::Camera::main();
+    tv::RenderQueue queue;
+    auto distances = tv::ViewDistances::For(*camera, tv::RenderSettings::sky(), true);
+    queue.Collect(*camera, distances);  // makes the detail levels
+    for (auto _ : state) {
+        // The camera moves every frame in play: every cached pose stays valid, the view does not.
+        queue.Collect(*camera, distances);
+        benchmark::DoNotOptimize(queue.groups.data());
+    }
+    state.counters["drawCalls"] = queue.drawCalls();
+    state.counters["triangles"] = static_cast<double>(queue.triangles());
+    engine.reset();
+}
+BENCHMARK(BM_CollectVisible)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

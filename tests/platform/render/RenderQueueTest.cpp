@@ -13,11 +13,6 @@
 namespace tvtest {
 namespace {
 
-class PosedAnimator : public tv::Animator {
-public:
-    void Pose(std::vector<glm::mat4> m) { skin_ = std::move(m); }
-};
-
 // Culling and grouping, headless: what a camera would draw.
 class RenderQueueTest : public EngineTest {
 protected:
@@ -99,28 +94,25 @@ TEST_F(RenderQueueTest, DisabledRenderersInactiveObjectsAndMaskedLayersAreSkippe
 
 TEST_F(RenderQueueTest, RepeatedMeshesShareOneGroupAndPosedFiguresDrawAlone) {
     for (int i = 0; i < 5; ++i) Put("Cube", {i * 1.5f - 3, 0, 8}).color = {1, 0, 0, 1};
-    tv::MeshData figure;
-    AddBox(figure, {-0.2f, 0, -0.2f}, {0.2f, 1, 0.2f}, {200, 0, 0, 255}, 0);
-    AddBox(figure, {-0.2f, 1, -0.2f}, {0.2f, 1.4f, 0.2f}, {0, 0, 200, 255}, 1);
-    figure.joints = {{"Hips", -1, {0, 0.5f, 0}}, {"Head", 0, {0, 1.2f, 0}}};
-    tv::MeshLibrary::Add("queue_figure", std::move(figure));
-    tv::MeshRenderer& standing = Put("Standing", {0, 0, 6}, "queue_figure");
-    tv::MeshRenderer& posed = Put("Posed", {1, 0, 6}, "queue_figure");
+    tv::MeshRenderer& standing = Put("Standing", {0, 0, 4}, "player");
+    tv::MeshRenderer& posed = Put("Posed", {1, 0, 4}, "player");
     // The animator sits on a parent, as on the game's characters.
     tv::Object& rig = Make("Rig");
     posed.transform().SetParent(&rig.transform());
-    auto& animator = rig.AddComponent<PosedAnimator>();
-    animator.Pose({glm::mat4(1.0f), glm::mat4(1.0f)});
+    auto& animator = rig.AddComponent<tv::Animator>();
+    animator.controller = "Player";
+    animator.mesh = "player";
+    Step();
     Collect();
     ASSERT_EQ(queue.groups.size(), 2u);
     std::size_t cubes = queue.groups[0].mesh->name == "queue_cube" ? 0 : 1;
     EXPECT_EQ(queue.groups[cubes].instances.size(), 5u);
     EXPECT_EQ(queue.groups[cubes].instances[0].tint, glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(queue.groups[1 - cubes].instances.size(), 1u) << "a figure without a pose stands in its rest pose";
+    EXPECT_EQ(queue.groups[1 - cubes].instances.size(), 1u) << "a figure without an animator stands in its rest pose";
     ASSERT_EQ(queue.figures.size(), 1u);
     EXPECT_EQ(queue.figures[0].skin, &animator.skinMatrices());
+    EXPECT_EQ(queue.figures[0].skin->size(), posed.asset()->data.joints.size());
     EXPECT_EQ(queue.drawCalls(), 3u);
-    EXPECT_EQ(queue.triangles(), 12u * 5 + 24u * 2);
     (void)standing;
 }
 

@@ -5,14 +5,13 @@
 
 #include <memory>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/animation/Animator.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSource.h"
+#include "platform/animation/ParticleSystem.h"
+#include "platform/render/ParticleRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
@@ -24,23 +23,6 @@ namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
-
-class PosedAnimator : public tv::Animator {
-public:
-    void Pose(std::vector<glm::mat4> m) { skin_ = std::move(m); }
-};
-
-class Sparks : public tv::Component, public tv::ParticleSource {
-public:
-    std::vector<tv::ParticleQuad> particles;
-    tv::ParticleBlend blend = tv::ParticleBlend::Alpha;
-    void OnEnable() override { Register(*this); }
-    void OnDisable() override { Unregister(*this); }
-    tv::ParticleBlend particleBlend() const override { return blend; }
-    void CollectParticles(std::vector<tv::ParticleQuad>& out) const override {
-        out.insert(out.end(), particles.begin(), particles.end());
-    }
-};
 
 struct Rgb {
     int r, g, b;
@@ -199,25 +181,20 @@ TEST_F(SceneRenderingTest, ARenderTextureCameraDrawsIntoItsTexture) {
     EXPECT_LE(Centre().Distance(ToRgb(tv::RenderSettings::sky().fog)), 6) << "the screen camera still draws the screen";
 }
 
-TEST_F(SceneRenderingTest, FiguresFollowTheirSkinMatrices) {
-    tv::MeshData figure;
-    AddBox(figure, {-0.3f, 0, -0.3f}, {0.3f, 0.6f, 0.3f}, {0, 255, 0, 255}, 0);
-    AddBox(figure, {-0.3f, 0.6f, -0.3f}, {0.3f, 1.2f, 0.3f}, {255, 0, 255, 255}, 1);
-    figure.joints = {{"Hips", -1, {0, 0.3f, 0}}, {"Head", 0, {0, 0.9f, 0}}};
-    tv::MeshLibrary::Add("draw_figure", std::move(figure));
-    camera->transform().SetPosition({0, 0.9f, -3});
-    tv::MeshRenderer& r = Put("Figure", {0, 0, 0}, "draw_figure");
-    // Sampled where the head goes when the joint moves 1.2 m to the right.
-    glm::vec2 moved = glm::vec2(camera->WorldToScreenPoint({1.2f, 0.9f, -0.3f}));
-    int mx = static_cast<int>(moved.x), my = kHeight - 1 - static_cast<int>(moved.y);
+TEST_F(SceneRenderingTest, FiguresTakeTheirAnimatorsPose) {
+    tv::MeshRenderer& r = Put("Player", {0, 0, 0}, "player");
+    auto& animator = r.gameObject().AddComponent<tv::Animator>();
+    animator.controller = "Player";
+    animator.mesh = "player";
+    camera->transform().SetPosition({0, 1.55f, -2.5f});
+    Step();
     Draw();
-    EXPECT_LT(Centre().g, Centre().r) << "the head is at the centre in the rest pose: " << Centre();
-    auto& animator = r.gameObject().AddComponent<PosedAnimator>();
-    animator.Pose({glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), glm::vec3(1.2f, 0, 0))});
+    const Rgb sky = At(2, kHeight / 2);
+    EXPECT_GT(Centre().Distance(sky), 60) << "standing, the head fills the centre";
+    animator.SetTrigger("Dead");
+    StepSeconds(2);
     Draw();
-    EXPECT_GT(At(mx, my).r, 100) << At(mx, my);
-    EXPECT_LT(At(mx, my).g, 50) << At(mx, my);
-    EXPECT_GT(Centre().Distance(At(mx, my)), 60) << "the head left the centre";
+    EXPECT_LE(Centre().Distance(sky), 6) << "fallen, the sky shows where the head was: " << Centre();
 }
 
 TEST_F(SceneRenderingTest, BlobShadowsDarkenTheGroundUnderCasters) {
@@ -242,23 +219,42 @@ TEST_F(SceneRenderingTest, BlobShadowsDarkenTheGroundUnderCasters) {
 TEST_F(SceneRenderingTest, ParticlesAreDrawnAsSoftDiscsFacingTheCamera) {
     camera->clearFlags = tv::CameraClearFlags::SolidColor;
     camera->backgroundColor = {0, 0, 0, 1};
-    auto& sparks = Make("Sparks").AddComponent<Sparks>();
-    sparks.particles = {{{0, 0, 5}, 2.0f, {1, 0.2f, 0.1f, 1}}};
     camera->transform().SetEulerAngles({0, 20, 0});
-    sparks.particles[0].position = camera->transform().position() + camera->transform().forward() * 5.0f;
+    tv::Object& o = Make("Sparks");
+    o.SetActive(false);
+    o.transform().SetPosition(camera->transform().position() + camera->transform().forward() * 5.0f);
+    auto& sparks = o.AddComponent<tv::ParticleSystem>();
+    // One still particle, two metres wide, right where the system is.
+    sparks.rateOverTime = 0;
+    sparks.bursts = {{0, 1}};
+    sparks.startSpeed = {0, 0};
+    sparks.startLifetime = {100, 100};
+    sparks.startSize = {2, 2};
+    sparks.startColor = sparks.startColor2 = {1, 0.2f, 0.1f, 1};
+    sparks.shape = "sphere";
+    sparks.radius = 0;
+    o.SetActive(true);
     Draw();
+    ASSERT_EQ(sparks.particleCount(), 1u);
     EXPECT_GT(Centre().r, 200) << Centre();
     EXPECT_EQ(At(1, 1).Distance({0, 0, 0}), 0);
     EXPECT_EQ(tv::Stats::drawCalls, 1u);
-    // Additive ones add light: two on top of each other are brighter than one.
-    sparks.blend = tv::ParticleBlend::Additive;
-    sparks.particles[0].color = {0.3f, 0.3f, 0.3f, 1};
+    // Added light: two on top of each other are brighter than one.
+    o.AddComponent<tv::ParticleRenderer>().additive = true;
+    sparks.startColor = sparks.startColor2 = {0.3f, 0.3f, 0.3f, 1};
+    sparks.Stop();
+    sparks.Clear();
+    sparks.Play();
     Draw();
     int one = Centre().g;
-    sparks.particles.push_back(sparks.particles[0]);
+    sparks.bursts = {{0, 2}};
+    sparks.Stop();
+    sparks.Clear();
+    sparks.Play();
     Draw();
+    ASSERT_EQ(sparks.particleCount(), 2u);
     EXPECT_GT(Centre().g, one + 40);
-    sparks.gameObject().SetActive(false);
+    o.SetActive(false);
     Draw();
     EXPECT_TRUE(AllBlack());
 }
