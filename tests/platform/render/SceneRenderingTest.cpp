@@ -35,11 +35,13 @@ Rgb ToRgb(glm::vec3 c) { return {int(c.x * 255 + 0.5f), int(c.y * 255 + 0.5f), i
 
 class SceneRenderingTest : public EngineTest {
 protected:
+    // One window for the program, never closed: closing unloads the GL driver, whose one-time
+    // allocations the leak checker then reports as leaks.
     static void SetUpTestSuite() {
-        window_ = std::make_unique<tv::Window>();
+        if (window_) return;
+        window_ = new tv::Window();
         window_->Open("render test", kWidth, kHeight);
     }
-    static void TearDownTestSuite() { window_.reset(); }
 
     void SetUp() override {
         EngineTest::SetUp();
@@ -81,7 +83,7 @@ protected:
     }
 
     tv::Camera* camera = nullptr;
-    static inline std::unique_ptr<tv::Window> window_;
+    static inline tv::Window* window_ = nullptr;
     std::vector<unsigned char> pixels_;
 };
 
