@@ -16,17 +16,17 @@ namespace app {
 Game::Game(const Options& options) : options_(options) {
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
-    // Headless runs are silent; a window opens the sound device before the first scene.
-    tv::AudioSystem::useDevice = !options.headless;
+    // Only a run someone watches opens the sound device and hands addresses to the system;
+    // headless and offscreen runs (tests, bots, screenshots) stay silent and just record them.
+    const char* video = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = video && (std::string_view(video) == "offscreen" || std::string_view(video) == "dummy");
+    const bool watched = !options_.headless && !offscreen;
+    tv::AudioSystem::useDevice = watched;
     if (tv::AudioSystem::useDevice) engine_->GetSystem<tv::AudioSystem>();
     tv::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
     if (!options_.dataDir.empty()) tv::Device::SetDataDir(options_.dataDir);
     tv::Device::SetInternetReachability(tv::ParseReachability(options_.network));
-    // Only a run someone watches hands addresses to the system; headless and offscreen runs
-    // (tests, bots, screenshots) just record them.
-    const char* video = std::getenv("SDL_VIDEODRIVER");
-    const bool offscreen = video && (std::string_view(video) == "offscreen" || std::string_view(video) == "dummy");
-    tv::Device::SetOpensAddresses(!options_.headless && !offscreen);
+    tv::Device::SetOpensAddresses(watched);
 }
 
 Game::~Game() { engine_.reset(); }

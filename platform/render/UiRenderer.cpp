@@ -1,7 +1,200 @@
 #include "platform/render/UiRenderer.h"
 
-namespace tv {
+#include <map>
+#include <string>
 
-void UiRenderer::Draw() {}
+#include <epoxy/gl.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Stats.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
+
+namespace tv {
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Textures hold premultiplied alpha, so tinted edges blend without dark fringes.
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("UI shader: ") + log);
+    }
+    return s;
+}
+
+GLuint MakeTexture(int w, int h, const void* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return t;
+}
+
+// GL objects of the current context. A new context (another window) starts them afresh; the
+// old ones went with their context.
+struct Gpu {
+    std::uint64_t context = 0;
+    GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
+    GLint screenLocation = -1;
+    std::uint32_t atlasGeneration = 0;
+    struct Own {
+        GLuint texture = 0;
+        std::uint32_t revision = 0;
+    };
+    std::map<std::string, Own> textures;
+
+    void Create() {
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        screenLocation = glGetUniformLocation(program, "uScreen");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+    }
+};
+
+struct State {
+    UiDrawList list;
+    Gpu gpu;
+};
+
+State& Get() {
+    static State s;
+    return s;
+}
+
+void UploadAtlas(Gpu& gpu, UiAtlas& atlas) {
+    int first = 0, count = 0;
+    bool dirty = atlas.TakeDirtyRows(&first, &count);
+    if (!gpu.atlas || gpu.atlasGeneration != atlas.generation()) {
+        if (!gpu.atlas) gpu.atlas = MakeTexture(atlas.size(), atlas.size(), atlas.pixels());
+        glBindTexture(GL_TEXTURE_2D, gpu.atlas);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.size(), atlas.size(), GL_RGBA, GL_UNSIGNED_BYTE, atlas.pixels());
+        gpu.atlasGeneration = atlas.generation();
+        return;
+    }
+    if (!dirty) return;
+    glBindTexture(GL_TEXTURE_2D, gpu.atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, atlas.size(), count, GL_RGBA, GL_UNSIGNED_BYTE,
+                    atlas.pixels() + static_cast<std::size_t>(first) * atlas.size() * 4);
+}
+
+GLuint OwnTexture(Gpu& gpu, const UiTextureRef& ref) {
+    Gpu::Own& own = gpu.textures[ref.name];
+    if (own.texture && own.revision == ref.revision) return own.texture;
+    if (own.texture) glDeleteTextures(1, &own.texture);
+    const SpriteImage& s = *ref.image;
+    std::vector<std::uint8_t> premultiplied(s.rgba.size());
+    for (std::size_t i = 0; i < s.rgba.size(); i += 4) {
+        unsigned a = s.rgba[i + 3];
+        for (int c = 0; c < 3; ++c) premultiplied[i + c] = static_cast<std::uint8_t>((s.rgba[i + c] * a + 127) / 255);
+        premultiplied[i + 3] = static_cast<std::uint8_t>(a);
+    }
+    own.texture = MakeTexture(s.width, s.height, premultiplied.data());
+    own.revision = ref.revision;
+    return own.texture;
+}
+
+}  // namespace
+
+void UiRenderer::Draw() {
+    if (!Engine::Exists() || !Window::Current()) return;
+    UiSystem* ui = Engine::Current().FindSystem<UiSystem>();
+    if (!ui) return;
+    State& st = Get();
+    const UiDrawData& data = st.list.Build(ui->Layout());
+    if (data.vertices.empty()) return;
+
+    Gpu& gpu = st.gpu;
+    if (gpu.context != Window::contextSerial()) {
+        gpu = Gpu{};
+        gpu.context = Window::contextSerial();
+        gpu.Create();
+    }
+    UploadAtlas(gpu, st.list.atlas());
+
+    GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND),
+              scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glViewport(0, 0, Screen::width, Screen::height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(gpu.program);
+    glUniform2f(gpu.screenLocation, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)), data.vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& b : data.batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture == 0 ? gpu.atlas : OwnTexture(gpu, data.textures[static_cast<std::size_t>(b.texture - 1)]));
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    Stats::drawCalls += static_cast<std::uint32_t>(data.batches.size());
+    Stats::triangles += static_cast<std::uint32_t>(data.vertices.size() / 3);
+
+    glBindVertexArray(0);
+    glUseProgram(0);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
 
 }  // namespace tv

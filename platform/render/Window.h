@@ -2,6 +2,7 @@
 // The game window: an SDL2 window with an OpenGL 3.3 core context. Turns platform events into
 // input (the mouse acts as touch 0) and reads back frames for screenshots. Works with
 // SDL_VIDEODRIVER=offscreen, where no display exists.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     bool SaveScreenshot(const std::string& path, std::string* error) const;
 
     static Window* Current();
+    /// Counts the GL contexts made so far: renderers that keep GL objects remake them when it
+    /// changes, since a closed window's context took its objects with it.
+    static std::uint64_t contextSerial();
 
 private:
     struct Impl;

@@ -259,6 +259,24 @@ public:
         type_.fields.back().copy = nullptr;
         return *this;
     }
+    /// A designer setting read and written through member functions (an alias that sets
+    /// several fields at once). Not copied by Instantiate: the fields behind it are.
+    template <class C, class V>
+    TypeBuilder& Property(const char* name, V (C::*getter)() const, void (C::*setter)(const V&)) {
+        static_assert(std::is_base_of_v<C, T>);
+        FieldInfo f;
+        f.name = name;
+        f.get = [getter](const Component& c, const RefContext& ctx) {
+            return FieldCodec<V>::Get((static_cast<const T&>(c).*getter)(), ctx);
+        };
+        f.set = [setter](Component& c, const Json& j, const RefContext& ctx) {
+            V v{};
+            FieldCodec<V>::Set(v, j, ctx);
+            (static_cast<T&>(c).*setter)(v);
+        };
+        Add(std::move(f));
+        return *this;
+    }
     /// Derived read-only state: `fn(const T&)` returns a value JSON can hold.
     template <class F>
     TypeBuilder& Computed(const char* name, F fn) {

@@ -1,0 +1,39 @@
+#pragma once
+// The root of a UI: an overlay drawn over the 3D scene, covering the screen. Its children are
+// laid out in canvas units against a reference resolution (1280 × 720) that is scaled to the
+// screen as conventional "scale with screen size" scalers do: the scale factor blends the
+// width ratio and the height ratio logarithmically,
+//   scaleFactor = 2^lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight),
+// so 0 keeps the reference width, 1 the reference height, and 0.5 splits the difference on
+// screens of another shape. At 16:9 every choice gives the same scale. The default matches
+// height: the game is played on landscape phones, most of them wider than 16:9, where a
+// 720-unit-high layout then always fits and the extra width goes to the space between the
+// corner-anchored controls. Canvases draw by sortOrder (higher on top), then in scene order; the same order,
+// reversed, decides which one gets a touch. A Canvas below another canvas is laid out as an
+// ordinary element of the outer one.
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/ui/UiLayout.h"
+
+namespace tv {
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< canvas units that fill the screen at scale 1
+    float matchWidthOrHeight = 1.0f;                 ///< 0: match width, 1: match height
+    int sortOrder = 0;                               ///< higher draws on top and is hit first
+
+    /// Screen pixels per canvas unit for the current Tarnvale screen size.
+    float scaleFactor() const;
+    /// The screen, in canvas units, with the pivot at its centre.
+    UiLayout layout() const;
+    /// True when no canvas lies above this one (it covers the screen).
+    bool isRootCanvas() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace tv
