@@ -33,7 +33,8 @@ public:
 
     static Window* Current();
     /// Counts the GL contexts made so far: renderers that keep GL objects remake them when it
-    /// changes, since a closed window's context took its objects with it.
+    /// changes, since a closed window's context took its objects with it (GpuContext::generation;
+    /// 0 while no window is open).
     static std::uint64_t contextSerial();
 
 private:
