@@ -23,11 +23,11 @@ std::unordered_map<std::string, Entry>& Cache() {
 
 std::uint32_t gNextId = 1;
 
-// By the id of the full mesh: its levels 1 and 2 (a level that would not simplify much points
-// at the finer one).
+// By the id of the full mesh: its simpler levels (one that would not simplify much points at
+// the finer one) and the meshes made for them.
 struct LodSet {
     std::array<const MeshAsset*, kLodLevels - 1> level{};
-    std::vector<std::shared_ptr<const MeshAsset>> owned;
+    std::vector<std::shared_ptr<MeshAsset>> owned;
 };
 std::unordered_map<std::uint32_t, LodSet>& Lods() {
     static std::unordered_map<std::uint32_t, LodSet> lods;
@@ -58,7 +58,7 @@ float ColourShift(const MeshData& original, const MeshData& m) {
     return triangles ? 0.1f * static_cast<float>(std::sqrt(area / static_cast<double>(triangles))) : 0.0f;
 }
 
-std::shared_ptr<const MeshAsset> Make(const std::string& name, MeshData data) {
+std::shared_ptr<MeshAsset> Make(const std::string& name, MeshData data) {
     auto a = std::make_shared<MeshAsset>();
     a->name = name;
     a->triangles = static_cast<std::uint32_t>(data.indices.size() / 3);
@@ -116,9 +116,8 @@ const MeshAsset& Lod(const MeshAsset& mesh, int level) {
             if (simple.indices.size() / 3 * 10 < static_cast<std::size_t>(finer.triangles) * 9) {
                 float error = std::max(MeshSimplifier::Deviation(mesh.data, simple), ColourShift(mesh.data, simple));
                 set.owned.push_back(Make(mesh.name + "#lod" + std::to_string(level), std::move(simple)));
-                auto& made = const_cast<MeshAsset&>(*set.owned.back());
-                made.lodError = std::max(error, finer.lodError);
-                slot = &made;
+                set.owned.back()->lodError = std::max(error, finer.lodError);
+                slot = set.owned.back().get();
             }
         }
     }

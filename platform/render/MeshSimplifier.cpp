@@ -1,7 +1,5 @@
 #include "platform/render/MeshSimplifier.h"
 
-#include "platform/render/Bounds.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/render/Bounds.h"
 
 namespace tv::MeshSimplifier {
 namespace {

@@ -44,7 +44,7 @@ struct BlobShadow {
 /// How far things are drawn and in how much detail.
 struct ViewDistances {
     float drawDistance = 1000;  ///< metres: nothing beyond (where the fog hides all, or the far plane)
-    float fogStart = 0, fogEnd = 0;  ///< for fading blob shadows; fogEnd <= fogStart: no fog
+    float fogStart = 0, fogEnd = 0;  ///< metres; fogEnd <= fogStart: no fog
     /// Pixels on screen of one metre of radius at one metre (perspective) or at any distance
     /// (orthographic); 0 draws everything at full detail.
     float pixelsPerMetre = 0;
@@ -52,7 +52,7 @@ struct ViewDistances {
     float lodBias = 1;  ///< over 1 keeps detail further away
 
     /// A simpler level of detail is drawn once it strays from the mesh by at most this many
-    /// pixels (times lodBias); a mesh whose radius is under kCullPixels is not drawn.
+    /// pixels; a mesh whose radius is under kCullPixels is not drawn (lodBias scales the pixels).
     static constexpr float kErrorPixels = 4.0f;
     static constexpr float kCullPixels = 1.5f;
 

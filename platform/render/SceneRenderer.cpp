@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
