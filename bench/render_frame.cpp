@@ -14,13 +14,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <cstdlib>
-#include <memory>
-#include <random>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -212,7 +212,7 @@ void BM_CollectVisible(benchmark::State& state) {
     auto distances = tv::ViewDistances::For(*camera, tv::RenderSettings::sky(), true);
     queue.Collect(*camera, distances);  // makes the detail levels
     for (auto _ : state) {
-        // The camera moves every frame in play: every cached pose stays valid, the view does not.
+        // Nothing moves, as most props do not in play: each renderer's world box stays cached.
         queue.Collect(*camera, distances);
         benchmark::DoNotOptimize(queue.groups.data());
     }
