@@ -1,0 +1,57 @@
+#pragma once
+// The front-end scenes on a fresh data folder: the save made or damaged on demand, the
+// process-wide statics the scenes share put back before every test, and short readers for what
+// the screen shows, all through the automation interface.
+#include <string>
+
+#include "frontend/LoadingScript.h"
+#include "frontend/StartScript.h"
+#include "hud/GameSceneAudioSourceClips.h"
+#include "savedata/EncryptandDecrypt.h"
+#include "savedata/SaveFixture.h"
+#include "savedata/SaveStore.h"
+
+namespace tvtest {
+
+class FrontEndTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        ResetStatics();
+    }
+    void TearDown() override {
+        ResetStatics();
+        SaveTest::TearDown();
+    }
+
+    /// A save as the first start leaves it, then with these values stored.
+    void SeedSave(int level, std::int64_t image = 0, int rated = 0) {
+        MakeSave();
+        Store(SaveValue::UnlockLevels, level);
+        Store(SaveValue::Image, image);
+        Store(SaveValue::Rated, rated);
+    }
+    void Store(SaveValue value, std::int64_t number) {
+        SaveStore::Write(value, number, DbScript::ConnectionString, EncryptandDecrypt());
+    }
+    std::string Stored(SaveValue value) {
+        return SaveStore::ReadText(value, DbScript::ConnectionString, EncryptandDecrypt());
+    }
+
+    std::string Text(const std::string& path) { return Ok("get " + path + " Text.text")["value"].get<std::string>(); }
+    float FontSize(const std::string& path) { return Ok("get " + path + " Text.fontSize")["value"].get<float>(); }
+    bool Shown(const std::string& path) { return Ok("get " + path)["object"]["activeInHierarchy"].get<bool>(); }
+    /// Sounds started on the audio source at `path` since its scene loaded.
+    int Plays(const std::string& path) { return Ok("get " + path + " AudioSource.plays")["value"].get<int>(); }
+    std::string Scene() { return Ok("scene")["scene"].get<std::string>(); }
+
+private:
+    static void ResetStatics() {
+        LoadingScript::Level = 0;
+        StartScript::ButtonClickSound = nullptr;
+        StartScript::GraphicsMemory = StartScript::SystemMemory = StartScript::ProcessCoreCount = 0;
+        GameSceneAudioSourceClips::ButtonAudio = nullptr;
+    }
+};
+
+}  // namespace tvtest

@@ -1,0 +1,57 @@
+#include "GameRun.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tvtest {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& lines, const std::vector<std::string>& extra) {
+    const std::string script = dataDir + "/script.txt", out = dataDir + "/stdout.txt", err = dataDir + "/stderr.txt";
+    {
+        std::ofstream s(script);
+        for (const auto& l : lines) s << l << '\n';
+    }
+    std::vector<std::string> args = {TARNVALE_BINARY, "--headless", "--data-dir", dataDir, "--script", script};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0) _exit(126);
+        dup2(o, STDOUT_FILENO);
+        dup2(e, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    GameRun run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream answers(ReadAll(out));
+    for (std::string line; std::getline(answers, line);) run.answers.push_back(nlohmann::json::parse(line));
+    run.log = ReadAll(err);
+    return run;
+}
+
+}  // namespace tvtest

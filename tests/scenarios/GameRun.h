@@ -1,0 +1,22 @@
+#pragma once
+// Runs the real game binary headless on a data folder with an automation script, as a bot or a
+// test harness would, and collects its JSON answers (standard output) and its log (standard
+// error). The process is started directly, without a shell.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tvtest {
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> answers;  ///< one per command answered, in order
+    std::string log;                      ///< everything written to standard error
+};
+
+/// `tarnvale --headless --data-dir DIR --script FILE [extra…]`, the script being `lines`.
+GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& lines,
+                const std::vector<std::string>& extra = {});
+
+}  // namespace tvtest
