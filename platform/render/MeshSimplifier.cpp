@@ -33,6 +33,16 @@ struct Quadric {
         for (int i = 0; i < 10; ++i) a[i] += o.a[i];
         return *this;
     }
+    /// The point of least error, when the quadric pins one down (not for flat or straight
+    /// neighbourhoods, where any point along them is as good).
+    bool Minimum(glm::dvec3& out) const {
+        glm::dmat3 m(a[0], a[1], a[2], a[1], a[4], a[5], a[2], a[5], a[7]);
+        double det = glm::determinant(m);
+        double scale = a[0] * a[4] * a[7];
+        if (!(std::abs(det) > 1e-9 * std::max(scale, 1e-30))) return false;
+        out = glm::inverse(m) * -glm::dvec3(a[3], a[6], a[8]);
+        return std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z);
+    }
     double Error(const glm::dvec3& v) const {
         double x = v.x, y = v.y, z = v.z;
         return a[0] * x * x + 2 * a[1] * x * y + 2 * a[2] * x * z + 2 * a[3] * x + a[4] * y * y + 2 * a[5] * y * z +
@@ -115,6 +125,7 @@ private:
         quadric_.assign(pos_.size(), Quadric{});
         stamp_.assign(pos_.size(), 0);
         removed_.assign(pos_.size(), false);
+        onRim_.assign(pos_.size(), false);
         around_.assign(pos_.size(), {});
         for (std::uint32_t t = 0; t < tris_.size(); ++t) {
             for (std::uint32_t v : tris_[t].v) around_[v].push_back(t);
@@ -172,6 +183,7 @@ private:
             double weight = 0;
             if (ts.size() == 1) {
                 weight = kRimWeight;
+                onRim_[a] = onRim_[b] = true;
             } else if (ts.size() == 2 && DifferentColours(tris_[ts[0]].color, tris_[ts[1]].color)) {
                 weight = kSeamWeight;
             }
@@ -193,10 +205,16 @@ private:
     void Push(std::uint32_t a, std::uint32_t b) {
         Quadric q = quadric_[a];
         q += quadric_[b];
-        const glm::dvec3 options[3] = {pos_[a], pos_[b], (pos_[a] + pos_[b]) * 0.5};
-        Candidate best{0, a, b, stamp_[a], stamp_[b], options[0]};
-        best.cost = q.Error(options[0]);
-        for (int i = 1; i < 3; ++i) {
+        glm::dvec3 options[4] = {pos_[a], pos_[b], (pos_[a] + pos_[b]) * 0.5, {}};
+        int count = 3;
+        // The best point, unless it lies off beyond the edge (a nearly flat neighbourhood) or the
+        // edge touches a rim, which must stay exactly where it is.
+        if (!onRim_[a] && !onRim_[b] && q.Minimum(options[3])) {
+            glm::dvec3 mid = options[2];
+            if (glm::length(options[3] - mid) <= glm::length(pos_[b] - pos_[a])) count = 4;
+        }
+        Candidate best{q.Error(options[0]), a, b, stamp_[a], stamp_[b], options[0]};
+        for (int i = 1; i < count; ++i) {
             double e = q.Error(options[i]);
             if (e < best.cost) {
                 best.cost = e;
@@ -248,6 +266,7 @@ private:
         if (dying > 0) partLive_[part] -= dying;
         pos_[a] = c.target;
         quadric_[a] += quadric_[b];
+        onRim_[a] = onRim_[a] || onRim_[b];
         removed_[b] = true;
         for (std::uint32_t t : around_[b]) {
             Triangle& tri = tris_[t];
@@ -308,6 +327,7 @@ private:
     std::vector<Quadric> quadric_;
     std::vector<std::uint32_t> stamp_;
     std::vector<bool> removed_;
+    std::vector<bool> onRim_;
     std::vector<std::vector<std::uint32_t>> around_;
     std::vector<Triangle> tris_;
     std::size_t live_ = 0;

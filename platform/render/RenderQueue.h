@@ -53,7 +53,7 @@ struct ViewDistances {
 
     /// A simpler level of detail is drawn once it strays from the mesh by at most this many
     /// pixels; a mesh whose radius is under kCullPixels is not drawn (lodBias scales the pixels).
-    static constexpr float kErrorPixels = 4.0f;
+    static constexpr float kErrorPixels = 5.0f;
     static constexpr float kCullPixels = 1.5f;
 
     /// The distances a camera uses with the scene's sky material.

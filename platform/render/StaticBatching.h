@@ -6,8 +6,8 @@
 //
 // Repeated props are drawn instanced and culled and simplified one by one anyway, which on a
 // software rasteriser costs less than whole cells (bench_render_frame: the play scene's 1,600
-// static props instanced draw 41,000 triangles in 98 calls; combined in 16 m cells, 95,000 in
-// 140, since a cell is as detailed as its nearest corner needs). Combine the meshes that
+// static props instanced draw 35,000 triangles in 102 calls; combined in 16 m cells, 70,000 in
+// 142, since a cell is as detailed as its nearest corner needs). Combine the meshes that
 // instancing cannot group (one-off level geometry), not every tree.
 //
 // A batch stays true to its members: when one is destroyed, disabled, retinted, given another
