@@ -1,8 +1,6 @@
 #include "platform/render/GlMeshCache.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstddef>
 #include <unordered_set>
 #include <vector>
 
