@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/MeshData.h"
 
 namespace tv {
@@ -13,7 +13,7 @@ namespace tv {
 struct MeshAsset {
     std::string name;
     MeshData data;
-    Bounds bounds;               ///< model space, rest pose
+    Aabb bounds;               ///< model space, rest pose
     std::uint32_t triangles = 0;
     std::uint32_t id = 0;        ///< unique per asset, never reused
     float lodError = 0;          ///< simplified levels: how far (model metres) they stray from the mesh

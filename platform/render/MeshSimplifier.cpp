@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 
 namespace tv::MeshSimplifier {
 namespace {
@@ -144,7 +144,7 @@ private:
             parent[root(t.v[2])] = root(t.v[0]);
         }
         std::unordered_map<std::uint32_t, std::uint32_t> ids;
-        std::vector<Bounds> box;
+        std::vector<Aabb> box;
         for (Triangle& t : tris_) {
             auto [it, added] = ids.try_emplace(root(t.v[0]), static_cast<std::uint32_t>(ids.size()));
             t.part = it->second;

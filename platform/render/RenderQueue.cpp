@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/Animator.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -77,7 +77,7 @@ void RenderQueue::Collect(const Camera& camera, const ViewDistances& d) {
 
     // Distance of a box from the camera, along the view for an orthographic camera (whose
     // distance is not what makes things small).
-    auto distanceTo = [&](const Bounds& b) {
+    auto distanceTo = [&](const Aabb& b) {
         glm::vec3 c = b.center();
         float r = glm::length(b.extents());
         float dist = ortho ? std::abs(glm::dot(c - eye, forward)) : glm::length(c - eye);
@@ -108,7 +108,7 @@ void RenderQueue::Collect(const Camera& camera, const ViewDistances& d) {
         if (!r || !InMask(mask, r->gameObject().layer)) continue;
         const MeshAsset* mesh = r->asset();
         if (!mesh || mesh->triangles == 0) continue;
-        Bounds b = r->bounds();
+        Aabb b = r->bounds();
         float dist = distanceTo(b);
         if (dist > d.drawDistance) continue;
         const glm::mat4& model = r->worldMatrix();

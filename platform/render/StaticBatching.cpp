@@ -134,7 +134,7 @@ public:
                 level.triangles += lod.triangles;
                 level.error = std::max(level.error, lod.lodError * scale);
             }
-            Bounds rb = r->bounds();
+            Aabb rb = r->bounds();
             if (first) {
                 b.bounds = rb;
                 first = false;

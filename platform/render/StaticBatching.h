@@ -21,7 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Handle.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/MeshData.h"
 
 namespace tv {
@@ -49,7 +49,7 @@ struct StaticBatch {
     std::uint32_t id = 0;          ///< never 0, never reused
     glm::ivec2 cell{0};            ///< x, z index of the ground cell
     int layer = 0;
-    Bounds bounds;                 ///< world space, around every member
+    Aabb bounds;                 ///< world space, around every member
     std::uint32_t revision = 0;    ///< grows whenever the geometry is rebuilt
     std::array<Level, 4> levels;   ///< 0: the full meshes, then their simpler levels
     std::vector<Member> members;
