@@ -57,7 +57,10 @@ void CameraScript::LateUpdate() {
     tv::Object* target = LookAt.get();
     if (!target) throw std::runtime_error("CameraScript on \"" + gameObject().path() + "\": LookAt is empty");
     dir = glm::vec3(1.0f, 1.0f, -distance);
-    rotation = tv::math::Euler(-yAngle, xAngle, 0.0f);
+    // A positive x angle pitches forward down in this engine, which swings the offset behind the
+    // target upward: the elevation goes in as it is (negated, the camera would sit under the
+    // ground looking up at the player).
+    rotation = tv::math::Euler(yAngle, xAngle, 0.0f);
     postion = target->transform().position() + rotation * dir;
     if (!PlayerFalling()) transform().SetPosition(postion);
     transform().LookAt(target->transform().position());
