@@ -38,6 +38,31 @@ TEST_F(PlayerTest, ALevelThreeSaveStartsThreeMissionsSeenThroughTheAutomation) {
     EXPECT_EQ(Ok("log")["lines"].size(), 0u) << "no errors, no other lines";
 }
 
+TEST_F(PlayerTest, ThePlaySceneStartsALevelThreeSave) {
+    LoadingScript::Level = 3;
+    LoadScene("GameScene");
+    tv::Object* playerObject = tv::Object::FindWithTag("PlayerHeadGo");
+    if (!playerObject || !playerObject->GetComponent("Player")) GTEST_SKIP() << "the play scene has no Player yet";
+    Ok("frames 1");
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    // Objects found through the player's own references, wherever the scene lays them out.
+    auto path = [&](const char* field) {
+        nlohmann::json ref = Ok(std::string("get #PlayerHeadGo Player.") + field)["value"];
+        return ref.is_object() ? ref["path"].get<std::string>() : ref.get<std::string>();
+    };
+    EXPECT_EQ(Ok("get #PlayerHeadGo Player.Missions")["value"], 2);
+    EXPECT_EQ(Ok("get " + path("txtPeopleSaveCount") + " Text.text")["value"], "0/3");
+    // Barrel names may hold blanks, which the command words cannot: read the children directly.
+    const tv::Transform& barrels = Obj(path("BarrelHeadGo")).transform();
+    ASSERT_GE(barrels.childCount(), 18);
+    for (int i = 0; i < barrels.childCount(); ++i) {
+        EXPECT_EQ(barrels.GetChild(i).gameObject().activeSelf(), i < 5) << barrels.GetChild(i).gameObject().name;
+    }
+    EXPECT_EQ(Ok("find PlayerMission")["paths"].size(), 1u);
+    EXPECT_EQ(Ok("get #ToolProperties")["object"]["children"].size(), 4u);
+    EXPECT_EQ(Ok("get " + path("AlertText") + " Text.text")["value"], "Use map to find the \"helping\" people..!!");
+}
+
 TEST_F(PlayerTest, TheFieldTableNamesEveryFieldAndStatic) {
     Start(3);
     const auto fields = Ok("get #PlayerHeadGo Player")["fields"];
