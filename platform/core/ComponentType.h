@@ -105,7 +105,13 @@ ComponentType& TypeOf() {
         if constexpr (std::is_default_constructible_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }
-        t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        t.isInstance = [](const Component& c) {
+            if constexpr (std::is_same_v<T, Component>) {
+                return true;  // references to any component (a field typed by the base class)
+            } else {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            }
+        };
         return t;
     }();
     return type;

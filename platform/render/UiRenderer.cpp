@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
@@ -134,6 +135,10 @@ void UploadAtlas(Gpu& gpu, UiAtlas& atlas) {
 }
 
 GLuint OwnTexture(Gpu& gpu, const UiTextureRef& ref) {
+    if (!ref.renderTexture.empty()) {
+        std::shared_ptr<RenderTexture> rt = RenderTexture::Find(ref.renderTexture);
+        return rt ? static_cast<GLuint>(rt->textureId()) : 0;
+    }
     Gpu::Own& own = gpu.textures[ref.name];
     if (own.texture && own.revision == ref.revision) return own.texture;
     if (own.texture) glDeleteTextures(1, &own.texture);
@@ -183,7 +188,9 @@ void UiRenderer::Draw() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)), data.vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : data.batches) {
-        glBindTexture(GL_TEXTURE_2D, b.texture == 0 ? gpu.atlas : OwnTexture(gpu, data.textures[static_cast<std::size_t>(b.texture - 1)]));
+        const GLuint texture = b.texture == 0 ? gpu.atlas : OwnTexture(gpu, data.textures[static_cast<std::size_t>(b.texture - 1)]);
+        if (texture == 0) continue;  // a render texture no camera has drawn into yet
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     Stats::drawCalls += static_cast<std::uint32_t>(data.batches.size());

@@ -11,4 +11,5 @@ TV_REGISTER_COMPONENT(Image) {
     t.Field("fillAmount", &I::fillAmount);
     t.Field("fillMethod", &I::fillMethod);
     t.Field("preserveAspect", &I::preserveAspect);
+    t.Field("texture", &I::texture);
 }

@@ -2,7 +2,7 @@
 // A sprite (or a plain rectangle when no sprite is named) filling its object's rectangle.
 // Sprites with borders (the built-in "ui/button", "ui/panel", "ui/bar") are drawn nine-sliced:
 // the corners keep their size and only the edges and the centre stretch. See Sprites.h for the
-// names.
+// names. An Image may show a camera's render texture instead (`texture`).
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -17,6 +17,9 @@ public:
     float fillAmount = 1.0f;                     ///< 0–1: the part drawn, from the left or the bottom (bars)
     FillMethod fillMethod = FillMethod::Horizontal;
     bool preserveAspect = false;                 ///< fit the sprite's shape inside the rectangle, centred
+    /// A render texture by name (a camera's picture, the minimap) shown instead of the sprite;
+    /// empty: none. Nothing is drawn until a camera has drawn into it.
+    std::string texture;
 };
 
 }  // namespace tv

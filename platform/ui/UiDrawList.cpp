@@ -122,6 +122,16 @@ void UiDrawList::AddImage(const Image& image, const UiLayout& layout) {
     std::uint8_t bytes[4];
     ToBytes(color, bytes);
 
+    if (!image.texture.empty()) {
+        // Render textures hold their bottom row first, sprites their top row.
+        const std::string key = "rendertexture:" + image.texture;
+        std::size_t i = 0;
+        while (i < data_.textures.size() && data_.textures[i].name != key) ++i;
+        if (i == data_.textures.size()) data_.textures.push_back({key, nullptr, 0, image.texture});
+        Quad(static_cast<int>(i) + 1, r.min, r.max, {0, 1}, {1, 0}, bytes);
+        return;
+    }
+
     const SpriteImage* sprite = nullptr;
     Placed place;
     if (!image.sprite.empty()) {

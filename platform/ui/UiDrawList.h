@@ -33,11 +33,12 @@ struct UiBatch {
     std::uint32_t count = 0;  ///< vertices, three per triangle
 };
 
-/// A sprite too big for the atlas, drawn from a texture of its own.
+/// A sprite too big for the atlas, drawn from a texture of its own; or a render texture.
 struct UiTextureRef {
     std::string name;
     const SpriteImage* image = nullptr;
     std::uint32_t revision = 0;
+    std::string renderTexture;  ///< a render texture's name (image is null then)
 };
 
 struct UiDrawData {

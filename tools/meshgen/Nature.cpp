@@ -79,12 +79,35 @@ MeshData GroundTile(std::uint32_t seed) {
     return m.finish();
 }
 
+// 10 m of the ground's rim seen from outside: a rock face along x at z = 0 that faces +z and
+// drops from the grass at y = 0 to 12 m below, for map edges and the walls of holes. The ends
+// stay straight so segments meet; in between the face juts and recedes a little.
+MeshData Cliff(std::uint32_t seed) {
+    MeshBuilder m(seed, 0.1f);
+    Random random(seed);
+    const float xs[] = {-5.0f, -2.5f, 0.0f, 2.5f, 5.0f};
+    const float ys[] = {0.0f, -0.4f, -3.5f, -7.5f, -12.0f};
+    const Rgb bands[] = {Hex(0x4f7d33), Hex(0x6b4f36), Hex(0x736d64), Hex(0x5d5852)};
+    float z[5][5];
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) z[i][j] = (i == 0 || i == 4 || j == 0) ? 0.0f : -random.uniform(0.05f, 0.45f);
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 a(xs[i], ys[j], z[i][j]), b(xs[i + 1], ys[j], z[i + 1][j]);
+            const glm::vec3 c(xs[i + 1], ys[j + 1], z[i + 1][j + 1]), d(xs[i], ys[j + 1], z[i][j + 1]);
+            m.polygon({a, b, c}, {0, 0, 1}, bands[j]);
+            m.polygon({a, c, d}, {0, 0, 1}, bands[j]);
+        }
+    return m.finish();
+}
+
 }  // namespace
 
 std::vector<MeshRecipe> NatureRecipes() {
     return {
         {"tree_pine", false, TreePine, 300}, {"tree_round", false, TreeRound, 300},   {"bush", false, Bush, 300},
         {"rock", false, Rock, 200},          {"rock_large", false, RockLarge, 400}, {"ground_tile", false, GroundTile, 300},
+        {"cliff", false, Cliff, 100},
     };
 }
 

@@ -10,5 +10,6 @@ std::vector<MeshRecipe> BuildingRecipes();
 std::vector<MeshRecipe> NatureRecipes();
 std::vector<MeshRecipe> PickupRecipes();
 std::vector<MeshRecipe> WeaponRecipes();
+std::vector<MeshRecipe> MapMarkerRecipes();
 
 }  // namespace tv::meshgen

@@ -1,0 +1,131 @@
+// Stocks on the display, the carried stocks in the save, auto-shoot and the weapon display.
+//
+// The stocks live as the decimal texts of the counters; the save holds the carried stocks, which
+// follow the counters downward only. Aiming and firing arrive with the weapons; until then
+// automatic fire only keeps its marker in step with the switch.
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "platform/animation/Animator.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Object.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+#include "savedata/DbScript.h"
+#include "savedata/SaveStore.h"
+
+namespace {
+
+constexpr std::int64_t kMinStock = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t kMaxStock = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+int Player::CounterValue(const tv::Handle<tv::Text>& counter, const char* field) {
+    const std::string& text = Need(counter, field).text;
+    if (auto n = SaveStore::ParseDecimal(text, kMinStock, kMaxStock)) return static_cast<int>(*n);
+    throw std::runtime_error(std::string("Player.") + field + " does not hold a whole number: \"" + text + "\"");
+}
+
+void Player::ShowStock(int count, tv::Object& zero, tv::Object& countImage) {
+    zero.SetActive(count <= 0);
+    countImage.SetActive(count > 0);
+}
+
+void Player::LoadAttackProperties() {
+    EncryptInstance = std::make_unique<EncryptandDecrypt>();
+    ConnectionString = DbScript::ConnectionString;
+    auto add = [this](const tv::Handle<tv::Text>& counter, const char* field, SaveValue carried) {
+        const std::int64_t sum = std::int64_t{CounterValue(counter, field)} + SaveStore::ReadInt(carried, ConnectionString, *EncryptInstance);
+        if (sum < kMinStock || sum > kMaxStock) {
+            throw std::runtime_error(std::string("Player.") + field + " would overflow with the carried " + SaveStore::Name(carried));
+        }
+        Need(counter, field).text = std::to_string(sum);
+    };
+    add(txtPistolBullets, "txtPistolBullets", SaveValue::Pistol);
+    add(txtShotGunBullets, "txtShotGunBullets", SaveValue::Rifle);
+    add(txtPunchCount, "txtPunchCount", SaveValue::Power);
+
+    ShowStock(CounterValue(txtShotGunBullets, "txtShotGunBullets"), Need(ImageShotBulletZero, "ImageShotBulletZero"),
+              Need(ImageShotBulletCount, "ImageShotBulletCount"));
+    ShowStock(CounterValue(txtPistolBullets, "txtPistolBullets"), Need(ImagePistolBulletsZero, "ImagePistolBulletsZero"),
+              Need(ImagePistolBulletCount, "ImagePistolBulletCount"));
+    ShowStock(CounterValue(txtPunchCount, "txtPunchCount"), Need(ImagePunchZero, "ImagePunchZero"),
+              Need(ImagePunchCount, "ImagePunchCount"));
+}
+
+void Player::DrainAttackinDB(const std::string& Property, int AttackCount) {
+    EncryptInstance = std::make_unique<EncryptandDecrypt>();
+    ConnectionString = DbScript::ConnectionString;
+    SaveValue column;
+    if (Property == "ShotGun") {
+        column = SaveValue::Rifle;
+    } else if (Property == "Pistol") {
+        column = SaveValue::Pistol;
+    } else if (Property == "Punch") {
+        column = SaveValue::Power;
+    } else {
+        return;
+    }
+    const std::int32_t stored = SaveStore::ReadInt(column, ConnectionString, *EncryptInstance);
+    if (AttackCount >= stored) return;
+    SaveStore::Write(column, AttackCount, ConnectionString, *EncryptInstance);
+}
+
+void Player::AutoShootYes() {
+    AutoShoot = true;
+    Need(EnableAutoShoot, "EnableAutoShoot").SetActive(true);
+    Need(DisableAutoShoot, "DisableAutoShoot").SetActive(false);
+    Need(ShootButton, "ShootButton").SetActive(false);
+    Need(ShootButtonLeft, "ShootButtonLeft").SetActive(false);
+}
+
+void Player::Fun_AutoShoot() {
+    if (!AutoShoot) {
+        tv::Object& marker = Need(CrossAim, "CrossAim");
+        if (marker.activeSelf()) marker.SetActive(false);
+        return;
+    }
+    // Bare hands never aim. Aiming at zombies and barrels and firing come with the guns.
+}
+
+void Player::ArrangeWepon() {
+    if (wepon == 1) {
+        tv::Object& hint = Need(SwitchHandImage, "SwitchHandImage");
+        if (LevelName <= 0 && hint.activeSelf()) hint.SetActive(false);
+        Need(HandImage, "HandImage").SetEnabled(true);
+        Need(PistolImage, "PistolImage").SetEnabled(false);
+        Need(RifleImage, "RifleImage").SetEnabled(false);
+        Need(PistolGO, "PistolGO").SetActive(false);
+        Need(RifleGO, "RifleGO").SetActive(false);
+        Need(ShootButton, "ShootButton").SetActive(false);
+        Need(ShootButtonLeft, "ShootButtonLeft").SetActive(false);
+        Need(anim, "anim").SetBool("Back", false);
+        shooting = false;
+        pistol = false;
+        rifle = false;
+        Need(CrossAim, "CrossAim").SetActive(false);
+        Need(AimRound, "AimRound").SetActive(false);
+        if (input.x == 0 && input.y == 0) {
+            // Stand upright, keeping the heading.
+            transform().SetRotation(tv::math::Euler(0, transform().eulerAngles().y, 0));
+        }
+    } else if (wepon == 2 || wepon == 3) {
+        const bool isPistol = wepon == 2;
+        Need(HandImage, "HandImage").SetEnabled(false);
+        Need(PistolImage, "PistolImage").SetEnabled(isPistol);
+        Need(RifleImage, "RifleImage").SetEnabled(!isPistol);
+        Need(PistolGO, "PistolGO").SetActive(isPistol);
+        Need(RifleGO, "RifleGO").SetActive(!isPistol);
+        if (!AutoShoot) {
+            Need(ShootButton, "ShootButton").SetActive(true);
+            Need(ShootButtonLeft, "ShootButtonLeft").SetActive(true);
+        }
+        Need(AimRound, "AimRound").SetActive(true);
+        pistol = isPistol;
+        rifle = !isPistol;
+    }
+}
