@@ -22,6 +22,9 @@ using tv::SpritePainter;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
+/// A colour, opaque unless said otherwise.
+inline vec4 Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
+
 /// A value in [0, 1) fixed by a lattice point and a seed.
 float Hash(int x, int y, int seed);
 /// Smooth value noise in [0, 1]; features about one unit apart.

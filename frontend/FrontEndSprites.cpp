@@ -12,8 +12,6 @@ using namespace backdrop;
 using tv::SpriteImage;
 namespace sdf = tv::sdf;
 
-vec4 Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
-
 /// The start menu's backdrop: a blood moon over a dead city and the horde walking out of it.
 /// The top third stays plain dark sky, where the title stands.
 SpriteImage MenuBackdrop() {

@@ -11,8 +11,6 @@ using namespace backdrop;
 using tv::SpriteImage;
 namespace sdf = tv::sdf;
 
-vec4 Rgb(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
-
 /// A random number in [lo, hi) fixed by (i, salt).
 float Pick(int i, int salt, float lo, float hi) { return lo + (hi - lo) * Hash(i, salt, 977); }
 

@@ -155,5 +155,5 @@ Player::Player() { PeopleValue.reserve(4); }
 void ThrowUnsetPlayerField(const char* field, bool destroyed) {
     throw tv::MissingReferenceError(std::string("Player.") + field +
                                     (destroyed ? " refers to an object that has been destroyed"
-                                               : " is not set: assign it in the scene"));
+                                               : " is not set"));
 }

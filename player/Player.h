@@ -128,7 +128,7 @@ public:
     std::string ConnectionString;                ///< copy of the save path, taken before each access
     int SavedPeople = 0;                         ///< missions cleared in this level
     std::unique_ptr<EncryptandDecrypt> EncryptInstance;  ///< a fresh codec for each save access
-    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels
+    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels (PanelScript, typed once it exists)
     tv::Handle<tv::AudioSource> PlayerFootStepAudio;      ///< scene
     tv::Handle<tv::AudioSource> PlayerActionAudioSource;  ///< scene
     tv::Handle<tv::AudioSource> CanvasAudio;              ///< scene: interface and alert sounds

@@ -8,6 +8,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/scenefile/Fields.h"
+#include "platform/render/ParticleDrawing.h"
 
 // Registered under its plain name, as scene files write it.
 using tv::ParticleSystem;
@@ -260,10 +261,12 @@ void ParticleSystem::RebuildView() {
 void ParticleSystem::Awake() { ApplyPreset(); }
 
 void ParticleSystem::OnEnable() {
+    ParticleDrawing::Register(*this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+    ParticleDrawing::Unregister(*this);
     emitting_ = false;
     Clear();
 }

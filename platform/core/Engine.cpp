@@ -49,6 +49,15 @@ std::size_t Engine::componentCount() const {
     return n;
 }
 
+std::vector<EngineSystem*> Engine::SystemsSnapshot() const {
+    // A system created during a phase (the first canvas made by a trigger handler) joins the
+    // next phase, never the list being walked.
+    std::vector<EngineSystem*> out;
+    out.reserve(systems_.size());
+    for (const auto& s : systems_) out.push_back(s.get());
+    return out;
+}
+
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s) {
     systemIndex_[type] = s.get();
     systems_.push_back(std::move(s));
@@ -489,7 +498,7 @@ void Engine::Frame(double dt) {
     const double frameTime = Time::time + scaled;
     Time::time = frameTime;
     Time::deltaTime = scaled;
-    for (auto& s : systems_) Guard([&] { s->BeginFrame(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->BeginFrame(); });
     FlushStarts();
 
     // Fixed steps catch up with the game time of this frame; inside one, time reads fixed time.
@@ -500,7 +509,7 @@ void Engine::Frame(double dt) {
         Time::inFixedStep = true;
         FlushStarts();
         RunHook(fixedUpdates_, &Component::FixedUpdate);
-        for (auto& s : systems_) Guard([&] { s->FixedStep(Time::fixedDeltaTime); });
+        for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->FixedStep(Time::fixedDeltaTime); });
         Time::inFixedStep = false;
     }
     Time::time = frameTime;
@@ -509,7 +518,7 @@ void Engine::Frame(double dt) {
     FlushStarts();
     RunHook(updates_, &Component::Update);
     ResumeSequences();
-    for (auto& s : systems_) Guard([&] { s->BeforeLateUpdate(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->BeforeLateUpdate(); });
     RunHook(lateUpdates_, &Component::LateUpdate);
     EndOfFrame();
     ++Time::frameCount;
@@ -552,7 +561,7 @@ void Engine::EndOfFrame() {
     }
     Compact();
     FreeGraveyard();
-    for (auto& s : systems_) Guard([&] { s->EndFrame(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->EndFrame(); });
 }
 
 void Engine::Compact() {
@@ -588,7 +597,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     std::function<void()> build = sceneSource_->Prepare(name);
     ResetScene(name);
     build();
-    for (auto& s : systems_) Guard([&] { s->SceneChanged(); });
+    for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->SceneChanged(); });
 }
 
 void Engine::ResetScene(const std::string& name) {

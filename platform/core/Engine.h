@@ -141,6 +141,7 @@ private:
 
     static void LogException(const char* message);
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s);
+    std::vector<EngineSystem*> SystemsSnapshot() const;
     void RefreshActive(Object& o);
     void Wake(Component& c);
     void FlushStarts();

@@ -123,17 +123,24 @@ void Input::BeginFrame(double unscaledDt) {
     for (auto& [name, state] : d.keys) state.down = state.up = false;
 
     std::vector<Event> later;
+    std::vector<int> begunNow;  // fingers that went down in this batch: their later events wait a frame
     for (const Event& e : d.queue) {
+        if (e.isTouch && std::find(begunNow.begin(), begunNow.end(), e.finger) != begunNow.end()) {
+            later.push_back(e);
+            continue;
+        }
         if (e.isTouch) {
             auto it = std::find_if(d.touches.begin(), d.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
             if (it == d.touches.end()) {
                 if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) {
                     // A tap within one frame: show it as began now, ended next frame.
                     d.touches.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
+                    begunNow.push_back(e.finger);
                     later.push_back(e);
                     continue;
                 }
                 d.touches.push_back({e.finger, e.position, {0, 0}, TouchPhase::Began});
+                begunNow.push_back(e.finger);
             } else {
                 it->deltaPosition += e.position - it->position;
                 it->position = e.position;

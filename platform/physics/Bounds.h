@@ -10,7 +10,9 @@ struct Bounds {
 
     Bounds() = default;
     Bounds(const glm::vec3& c, const glm::vec3& size) : center(c), extents(glm::abs(size) * 0.5f) {}
-    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) { return Bounds((lo + hi) * 0.5f, hi - lo); }
+    static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
+        return Bounds((lo + hi) * 0.5f, hi - lo);
+    }
 
     glm::vec3 min() const { return center - extents; }
     glm::vec3 max() const { return center + extents; }

@@ -9,10 +9,16 @@
 
 namespace tv::bullet {
 
-inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+inline btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
 
-inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline glm::quat ToGlm(const btQuaternion& q) {
     glm::quat r;
     r.w = q.w();
@@ -25,7 +31,11 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
-inline glm::vec3 PositionOf(const btTransform& t) { return ToGlm(t.getOrigin()); }
-inline glm::quat RotationOf(const btTransform& t) { return ToGlm(t.getRotation()); }
+inline glm::vec3 PositionOf(const btTransform& t) {
+    return ToGlm(t.getOrigin());
+}
+inline glm::quat RotationOf(const btTransform& t) {
+    return ToGlm(t.getRotation());
+}
 
 }  // namespace tv::bullet

@@ -15,7 +15,9 @@ TV_REGISTER_COMPONENT(CapsuleCollider) {
 
 namespace tv {
 namespace {
-int Axis(int direction) { return std::clamp(direction, 0, 2); }
+int Axis(int direction) {
+    return std::clamp(direction, 0, 2);
+}
 }  // namespace
 
 float CapsuleCollider::ScaledRadius(const glm::vec3& scale) const {

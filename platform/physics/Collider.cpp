@@ -16,7 +16,9 @@ TV_REGISTER_COMPONENT(Collider) {
 
 namespace tv {
 
-void Collider::OnEnable() { Engine::Current().GetSystem<PhysicsWorld>().Add(*this); }
+void Collider::OnEnable() {
+    Engine::Current().GetSystem<PhysicsWorld>().Add(*this);
+}
 
 void Collider::OnDisable() {
     if (auto* world = Engine::Current().FindSystem<PhysicsWorld>()) world->Remove(*this);
@@ -42,7 +44,8 @@ Bounds Collider::bounds() const {
     Bounds out;
     bool first = true;
     for (int i = 0; i < 8; ++i) {
-        glm::vec3 corner = local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        glm::vec3 corner =
+            local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
         glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
         if (first) {
             out = Bounds(p, glm::vec3(0.0f));

@@ -26,8 +26,8 @@ struct ColliderRecord;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;   ///< a trigger volume: overlaps are reported, nothing is pushed
-    glm::vec3 center{0.0f};   ///< offset of the shape from the object's origin, in local space
+    bool isTrigger = false;  ///< a trigger volume: overlaps are reported, nothing is pushed
+    glm::vec3 center{0.0f};  ///< offset of the shape from the object's origin, in local space
 
     enum class Kind { Box, Sphere, Capsule, Mesh };
     virtual Kind kind() const = 0;

@@ -13,7 +13,8 @@ namespace tv {
 
 class MeshCollider : public Collider {
 public:
-    std::string mesh;  ///< generated mesh name ("Barrel": <generated>/meshes/Barrel.tvm); used when no triangles were set
+    std::string mesh;  ///< generated mesh name ("Barrel": <generated>/meshes/Barrel.tvm); used when no
+                       ///< triangles were set
 
     Kind kind() const override { return Kind::Mesh; }
 

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scenefile/Fields.h"
 
 namespace tv {
 namespace {
@@ -24,6 +25,17 @@ void CheckLayer(int layer) {
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0-31");
     }
 }
+
+// Reachable from the automation interface as `static Physics.queriesHitTriggers` and so on.
+template <class V>
+bool RegisterStatic(const char* name, V* value) {
+    registry::AddStatic({std::string("Physics.") + name,
+                         [value] { return FieldCodec<V>::Get(*value, NullRefContext()); },
+                         [value](const Json& j) { FieldCodec<V>::Set(*value, j, NullRefContext()); }});
+    return true;
+}
+[[maybe_unused]] const bool kStatics = RegisterStatic("queriesHitTriggers", &Physics::queriesHitTriggers) &&
+                                       RegisterStatic("gravity", &Physics::gravity);
 
 void MatrixChanged() {
     if (!Engine::Exists()) return;
@@ -63,7 +75,9 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return (gMatrix[layer1] & (1u << layer2)) == 0;
 }
 
-std::uint32_t Physics::CollisionMaskOf(int layer) { return layer >= 0 && layer < 32 ? gMatrix[layer] : 0; }
+std::uint32_t Physics::CollisionMaskOf(int layer) {
+    return layer >= 0 && layer < 32 ? gMatrix[layer] : 0;
+}
 
 void Physics::ResetSettings() {
     gMatrix.fill(kAll);

@@ -28,10 +28,10 @@ enum class QueryTriggerInteraction {
 };
 
 struct RaycastHit {
-    glm::vec3 point{0.0f};      ///< where the ray meets the surface, world space
-    glm::vec3 normal{0.0f};     ///< surface normal there, unit length
-    float distance = 0.0f;      ///< metres from the ray's origin
-    Handle<Collider> collider;  ///< the collider hit
+    glm::vec3 point{0.0f};        ///< where the ray meets the surface, world space
+    glm::vec3 normal{0.0f};       ///< surface normal there, unit length
+    float distance = 0.0f;        ///< metres from the ray's origin
+    Handle<Collider> collider;    ///< the collider hit
     Handle<Rigidbody> rigidbody;  ///< its rigid body, or null for a static collider
 
     /// The rigid body's transform if the collider has one, else the collider's; null without a hit.
@@ -59,16 +59,19 @@ struct Physics {
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider along the ray, one hit each (its nearest), nearest first.
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = kInfinity, int layerMask = DefaultRaycastLayers,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+        int layerMask = DefaultRaycastLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider touching or inside the sphere, each once, in the order they joined the world.
     /// The pointers are valid until something is destroyed: do not keep them across frames.
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, int layerMask = AllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const glm::vec3& center, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Whether any collider on the mask touches the capsule whose end spheres (of `radius`) are
     /// centred on p0 and p1.
-    static bool CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius, int layerMask = DefaultRaycastLayers,
+    static bool CheckCapsule(const glm::vec3& p0, const glm::vec3& p1, float radius,
+                             int layerMask = DefaultRaycastLayers,
                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Layer collision matrix (all layers collide by default): ignored pairs neither touch nor

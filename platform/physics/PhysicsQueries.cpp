@@ -5,13 +5,14 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RayShapes.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace tv {
 
+using bullet::ToBt;
 using detail::ColliderRecord;
 using detail::Node;
-using bullet::ToBt;
 
 namespace {
 
@@ -27,7 +28,8 @@ PhysicsWorld::Impl* QueryWorld() {
 }
 
 bool HitsTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers
+                                                   : q == QueryTriggerInteraction::Collide;
 }
 
 struct Filter {
@@ -70,8 +72,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRecord* record = detail::ColliderAt(r.m_collisionObject, child);
         if (!record || !filter.Accepts(*record)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
             hits.push_back({record, r.m_hitFraction, normal});
             return m_closestHitFraction;
@@ -105,6 +108,63 @@ struct ContactCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Walks the broadphase along the ray as Bullet's own ray test does, but meets boxes, spheres and
+// capsules with exact tests; compounds and meshes go through Bullet.
+struct RayWalk : btBroadphaseRayCallback {
+    btTransform from, to;
+    RayCallback& result;
+
+    RayWalk(const btVector3& a, const btVector3& b, RayCallback& cb) : result(cb) {
+        from.setIdentity();
+        from.setOrigin(a);
+        to.setIdentity();
+        to.setOrigin(b);
+        const btVector3 dir = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(b - a);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        const btVector3 o = pose.invXform(from.getOrigin());
+        const btVector3 d = pose.invXform(to.getOrigin()) - o;
+        btScalar t = 0;
+        btVector3 n;
+        bool hit;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                hit = bullet::RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                                     t, n);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = bullet::RaySphere(o, d, static_cast<const btSphereShape*>(shape)->getRadius(), t, n);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                hit = bullet::RayCapsule(o, d, capsule->getRadius(), capsule->getHalfHeight(),
+                                         capsule->getUpAxis(), t, n);
+                break;
+            }
+            default:
+                btCollisionWorld::rayTestSingle(from, to, object, shape, pose, result);
+                return true;
+        }
+        if (hit && t < result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult local(object, nullptr, pose.getBasis() * n, t);
+            result.addSingleResult(local, true);
+        }
+        return true;
+    }
+};
+
 bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Filter filter, bool all,
              std::vector<RaycastHit>& out) {
     const float length = glm::length(direction);
@@ -114,7 +174,9 @@ bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDista
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
     RayCallback cb(filter, all);
-    w->world->rayTest(ToBt(origin), ToBt(origin + dir * reach), cb);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    RayWalk walk(from, to, cb);
+    w->broadphase->rayTest(from, to, walk);
     if (all) {
         // One hit per collider, its nearest; nearest first.
         std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) {
@@ -122,7 +184,8 @@ bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDista
         });
         std::vector<RayHit> unique;
         for (const RayHit& h : cb.hits) {
-            if (std::none_of(unique.begin(), unique.end(), [&](const RayHit& u) { return u.record == h.record; })) {
+            if (std::none_of(unique.begin(), unique.end(),
+                             [&](const RayHit& u) { return u.record == h.record; })) {
                 unique.push_back(h);
             }
         }
@@ -161,8 +224,8 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
                       int layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     hit = RaycastHit{};
-    if (!CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, false,
-                 hits)) {
+    if (!CastRay(origin, direction, maxDistance,
+                 {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, false, hits)) {
         return false;
     }
     hit = hits.front();
@@ -175,10 +238,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
     return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, true, hits);
+    CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)},
+            true, hits);
     return hits;
 }
 

@@ -7,16 +7,18 @@
 
 namespace tv {
 
+using bullet::ToBt;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Node;
 using detail::TriggerEvent;
 using detail::TriggerPair;
-using bullet::ToBt;
 
 namespace {
 
-bool NonZero(const glm::vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
+bool NonZero(const glm::vec3& v) {
+    return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
+}
 
 struct PendingEvent {
     TriggerEvent kind;
@@ -29,32 +31,37 @@ struct PendingEvent {
 // collider sits on a child of the body), disabled components included. Stops as soon as either
 // collider leaves the world: the overlap then ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
-    Handle<Collider> self(&selfRef);
-    std::vector<Handle<Object>> receivers{Handle<Object>(&selfRef.gameObject())};
+    const Handle<Collider> self(&selfRef);
+    // Handles first: a callback may add or destroy components, objects and colliders.
+    std::vector<Handle<Component>>& receivers = receiverScratch;
+    receivers.clear();
+    auto take = [&](const Object& o) {
+        for (const auto& c : o.components()) receivers.push_back(c->handle());
+    };
+    take(selfRef.gameObject());
     if (selfRef.record_ && selfRef.record_->owner) {
-        Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
-        if (&bodyObject != &selfRef.gameObject()) receivers.emplace_back(&bodyObject);
+        const Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
+        if (&bodyObject != &selfRef.gameObject()) take(bodyObject);
     }
-    for (const Handle<Object>& ho : receivers) {
-        Object* o = ho.get();
-        if (!o) continue;
-        std::vector<Handle<Component>> components;
-        components.reserve(o->components().size());
-        for (const auto& c : o->components()) components.push_back(c->handle());
-        for (const Handle<Component>& hc : components) {
-            Collider* s = self.get();
-            Collider* x = other.get();
-            if (!s || !x || !s->record_ || !x->record_) return;
-            Component* c = hc.get();
-            if (!c || !c->gameObject().activeInHierarchy()) continue;
-            Engine::Guard([&] {
-                switch (kind) {
-                    case TriggerEvent::Enter: c->OnTriggerEnter(*x); break;
-                    case TriggerEvent::Stay: c->OnTriggerStay(*x); break;
-                    case TriggerEvent::Exit: c->OnTriggerExit(*x); break;
-                }
-            });
-        }
+    for (std::size_t i = 0; i < receivers.size(); ++i) {
+        Collider* s = self.get();
+        Collider* x = other.get();
+        if (!s || !x || !s->record_ || !x->record_) return;
+        Component* c = receivers[i].get();
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        Engine::Guard([&] {
+            switch (kind) {
+                case TriggerEvent::Enter:
+                    c->OnTriggerEnter(*x);
+                    break;
+                case TriggerEvent::Stay:
+                    c->OnTriggerStay(*x);
+                    break;
+                case TriggerEvent::Exit:
+                    c->OnTriggerExit(*x);
+                    break;
+            }
+        });
     }
 }
 
@@ -65,6 +72,7 @@ void PhysicsWorld::Impl::Step(double dt) {
     for (auto& b : bodies) ApplyPending(*b, dt);
     // maxSubSteps 0: exactly one internal step of dt, no interpolation.
     world->stepSimulation(static_cast<btScalar>(dt), 0);
+    anySleeping = false;
     for (auto& b : bodies) WriteBack(*b);
     aabbsStale = true;
     syncedTransforms = Transform::anyVersion();
@@ -80,7 +88,8 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
     if (r.movePosition_ || r.moveRotation_) {
         const btTransform& now = rb.getWorldTransform();
         const glm::quat q = r.moveRotation_ ? *r.moveRotation_ : bullet::RotationOf(now);
-        const glm::vec3 p = r.movePosition_ ? *r.movePosition_ : bullet::PositionOf(now) - bullet::RotationOf(now) * b.com;
+        const glm::vec3 p =
+            r.movePosition_ ? *r.movePosition_ : bullet::PositionOf(now) - bullet::RotationOf(now) * b.com;
         const btTransform target = bullet::ToBt(p + q * b.com, q);
         rb.setWorldTransform(target);
         // A kinematic body keeps its last pose as the start: the step gives it the velocity of
@@ -106,8 +115,8 @@ void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
         }
         if (pushed) rb.activate(true);
     }
-    r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.angularAcceleration_ = r.angularVelocityChange_ =
-        glm::vec3(0.0f);
+    r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = r.angularAcceleration_ =
+        r.angularVelocityChange_ = glm::vec3(0.0f);
 }
 
 void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
@@ -125,6 +134,7 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
         for (ColliderRecord* m : b.members) m->version = m->collider->transform().version();
         PlaceFollowers(b);
     }
+    if (!b.kinematic && !rb.isActive()) anySleeping = true;
     b.moved = false;
     r.velocity_ = bullet::ToGlm(rb.getLinearVelocity());
     r.angularVelocity_ = bullet::ToGlm(rb.getAngularVelocity());

@@ -15,21 +15,23 @@
 
 namespace tv {
 
+using bullet::ToBt;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Node;
 using detail::ShapeKey;
-using bullet::ToBt;
 
 namespace {
 
 constexpr btScalar kFriction = 0.6f;
-constexpr float kBoxMargin = 0.04f;     // Bullet's default; inside the box, it only rounds corners
-constexpr float kMeshMargin = 0.01f;    // outside the triangles: queries near a mesh see it this early
-constexpr float kMinSize = 1e-4f;       // metres: smaller shapes are this big
+constexpr float kBoxMargin = 0.04f;      // Bullet's default; inside the box, it only rounds corners
+constexpr float kMeshMargin = 0.01f;     // outside the triangles: queries near a mesh see it this early
+constexpr float kMinSize = 1e-4f;        // metres: smaller shapes are this big
 constexpr float kPoseTolerance = 1e-5f;  // a member moved in its body by more than this rebuilds the body
 
-int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
+int ClampLayer(int layer) {
+    return std::clamp(layer, 0, 31);
+}
 
 ShapeKey MakeKey(const Collider& c, const glm::vec3& scale) {
     ShapeKey k;
@@ -38,8 +40,12 @@ ShapeKey MakeKey(const Collider& c, const glm::vec3& scale) {
     k.center = c.center;
     k.scale = scale;
     switch (k.kind) {
-        case Collider::Kind::Box: k.size = static_cast<const BoxCollider&>(c).size; break;
-        case Collider::Kind::Sphere: k.radius = static_cast<const SphereCollider&>(c).radius; break;
+        case Collider::Kind::Box:
+            k.size = static_cast<const BoxCollider&>(c).size;
+            break;
+        case Collider::Kind::Sphere:
+            k.radius = static_cast<const SphereCollider&>(c).radius;
+            break;
         case Collider::Kind::Capsule: {
             const auto& cap = static_cast<const CapsuleCollider&>(c);
             k.radius = cap.radius;
@@ -100,13 +106,16 @@ void PhysicsWorld::Impl::RefreshAabbs() {
 void PhysicsWorld::Impl::Sync() {
     // A world that held objects and was emptied (a scene change) starts afresh, so that runs
     // with the same set-up give the same results.
+    bool rebuildAll = layersChanged;  // the pair cache keeps the old matrix's verdicts
     if (!world) {
         BuildBulletWorld();
+        rebuildAll = true;
     } else if (used && world->getNumCollisionObjects() == 0) {
         DestroyBulletWorld();
         BuildBulletWorld();
+        rebuildAll = true;  // whatever is left goes into the new world
     }
-    if (layersChanged) {
+    if (rebuildAll) {
         layersChanged = false;
         for (auto& r : colliders) r->dirty = true;
         for (auto& b : bodies) b->dirty = true;
@@ -184,7 +193,8 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
 
 void PhysicsWorld::Impl::ReleaseShape(ColliderRecord& r) {
     // Nothing in the world may point at a shape that goes.
-    if (r.owner && std::find(r.owner->children.begin(), r.owner->children.end(), &r) != r.owner->children.end()) {
+    if (r.owner &&
+        std::find(r.owner->children.begin(), r.owner->children.end(), &r) != r.owner->children.end()) {
         DetachBody(*r.owner);
     }
     RemoveNode(r.node);
@@ -219,9 +229,15 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r) {
             const float radius = std::max(cap.ScaledRadius(s), kMinSize);
             const float segment = cap.ScaledSegment(s);
             switch (std::clamp(k.direction, 0, 2)) {
-                case 0: r.shape = std::make_unique<btCapsuleShapeX>(radius, segment); break;
-                case 1: r.shape = std::make_unique<btCapsuleShape>(radius, segment); break;
-                default: r.shape = std::make_unique<btCapsuleShapeZ>(radius, segment); break;
+                case 0:
+                    r.shape = std::make_unique<btCapsuleShapeX>(radius, segment);
+                    break;
+                case 1:
+                    r.shape = std::make_unique<btCapsuleShape>(radius, segment);
+                    break;
+                default:
+                    r.shape = std::make_unique<btCapsuleShapeZ>(radius, segment);
+                    break;
             }
             r.volume = 3.14159265f * radius * radius * (segment + 4.0f / 3.0f * radius);
             break;
@@ -257,8 +273,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderRecord& r) {
                 r.shape = std::make_unique<btEmptyShape>();
             } else {
                 r.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-                    static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(), static_cast<int>(3 * sizeof(int)),
-                    static_cast<int>(vs.size()), r.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+                    static_cast<int>(r.meshIndices.size() / 3), r.meshIndices.data(),
+                    static_cast<int>(3 * sizeof(int)), static_cast<int>(vs.size()), r.meshVertices.data(),
+                    static_cast<int>(3 * sizeof(btScalar)));
                 auto shape = std::make_unique<btBvhTriangleMeshShape>(r.meshArray.get(), true);
                 shape->setMargin(kMeshMargin);
                 r.shape = std::move(shape);
@@ -318,10 +335,14 @@ btTransform PhysicsWorld::Impl::ColliderWorldPose(const Collider& c) const {
 
 void PhysicsWorld::Impl::PlaceStatic(ColliderRecord& r) {
     if (!r.node.object) return;
+    if (r.node.inWorld) WakeAround(*r.node.object);
     const btTransform pose = ColliderWorldPose(*r.collider);
     r.node.object->setWorldTransform(pose);
     r.node.object->setInterpolationWorldTransform(pose);
-    if (r.node.inWorld) world->updateSingleAabb(r.node.object.get());
+    if (r.node.inWorld) {
+        world->updateSingleAabb(r.node.object.get());
+        WakeAround(*r.node.object);
+    }
 }
 
 // ---- bodies ----
@@ -352,8 +373,10 @@ void PhysicsWorld::Impl::RefreshBody(BodyRecord& b) {
     if (b.dirty) {
         RebuildBody(b);
     } else {
-        if (t.version() != b.version) PlaceBody(b);
-        else if (b.checkChildren) PlaceFollowers(b);
+        if (t.version() != b.version)
+            PlaceBody(b);
+        else if (b.checkChildren)
+            PlaceFollowers(b);
         ApplyBodyFields(b, false);
     }
     b.checkChildren = false;
@@ -394,17 +417,23 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     const btVector3 comBt = ToBt(b.com);
 
     const bool kinematic = r.isKinematic;
-    const float mass = std::max(r.mass, 1e-6f);
+    if (!kinematic && !(r.mass > 0.0f)) {
+        Log::Warning("Rigidbody on '" + r.gameObject().path() + "': mass " + std::to_string(r.mass) +
+                     " is not positive; using a tiny mass");
+    }
+    const float mass = r.mass > 1e-6f ? r.mass : 1e-6f;
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     btVector3 inertia(0, 0, 0);
-    const bool single = b.children.size() == 1 && SamePose(btTransform(poses[0].getRotation()), btTransform::getIdentity());
+    const bool single =
+        b.children.size() == 1 && SamePose(btTransform(poses[0].getRotation()), btTransform::getIdentity());
     if (single) {
         shape = b.children[0]->shape.get();
         b.children[0]->local = btTransform::getIdentity();
         if (!kinematic) shape->calculateLocalInertia(mass, inertia);
     } else {
-        compound = std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
+        compound =
+            std::make_unique<btCompoundShape>(b.children.size() > 8, static_cast<int>(b.children.size()));
         for (std::size_t i = 0; i < b.children.size(); ++i) {
             ColliderRecord* c = b.children[i];
             c->local = btTransform(poses[i].getRotation(), poses[i].getOrigin() - comBt);
@@ -419,7 +448,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
             const btVector3& d = c->local.getOrigin();
             for (int k = 0; k < 3; ++k) {
                 const btVector3 row = rot.getRow(k);
-                inertia[k] += row.x() * row.x() * own.x() + row.y() * row.y() * own.y() + row.z() * row.z() * own.z();
+                inertia[k] +=
+                    row.x() * row.x() * own.x() + row.y() * row.y() * own.y() + row.z() * row.z() * own.z();
                 inertia[k] += m * (d.length2() - d[k] * d[k]);
             }
         }
@@ -438,7 +468,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
     b.compound = std::move(compound);  // the old one goes only now that nothing uses it
     btRigidBody& rb = *b.rb();
     // setMassProps(0) marks a body static; a kinematic one must not be.
-    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     if (kinematic) {
@@ -500,11 +531,19 @@ void PhysicsWorld::Impl::ApplyBodyFields(BodyRecord& b, bool force) {
     }
     const int c = static_cast<int>(r.constraints);
     if (force || c != b.constraints) {
-        auto free = [&](RigidbodyConstraints f) { return HasFlag(r.constraints, f) ? btScalar(0) : btScalar(1); };
-        rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+        auto free = [&](RigidbodyConstraints f) {
+            return HasFlag(r.constraints, f) ? btScalar(0) : btScalar(1);
+        };
+        rb.setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                     free(RigidbodyConstraints::FreezePositionY),
                                      free(RigidbodyConstraints::FreezePositionZ)));
-        rb.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+        rb.setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                      free(RigidbodyConstraints::FreezeRotationY),
                                       free(RigidbodyConstraints::FreezeRotationZ)));
+        // A body that cannot turn needs no gyroscopic term (walking figures: most bodies).
+        const bool turns = !HasFlag(r.constraints, RigidbodyConstraints::FreezeRotation);
+        rb.setFlags(turns ? rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                          : rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         b.constraints = c;
     }
     if (force || r.drag != b.drag || r.angularDrag != b.angularDrag || stepSeconds != b.dampingStep) {

@@ -13,7 +13,9 @@
 namespace tv {
 namespace detail {
 
-bool LayersCollide(int a, int b) { return (Physics::CollisionMaskOf(a) >> b) & 1u; }
+bool LayersCollide(int a, int b) {
+    return (Physics::CollisionMaskOf(a) >> b) & 1u;
+}
 
 bool NodesInteract(const Node& a, const Node& b) {
     if (!a.body && !b.body) return false;  // static–static: no contact, no events
@@ -84,10 +86,12 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::BuildBulletWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    capsuleContacts.RegisterWith(*dispatcher);
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      config.get());
     world->setGravity(bullet::ToBt(Physics::gravity));
     // Static colliders sleep and are re-boxed only when moved; the step re-boxes active objects.
     world->setForceUpdateAllAabbs(false);
@@ -118,8 +122,28 @@ void PhysicsWorld::Impl::AddNode(detail::Node& n) {
 
 void PhysicsWorld::Impl::RemoveNode(detail::Node& n) {
     if (!n.inWorld) return;
+    WakeAround(*n.object);
     world->removeCollisionObject(n.object.get());
     n.inWorld = false;
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {
+    if (!anySleeping) return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            btRigidBody* rb = btRigidBody::upcast(other);
+            if (rb && other != self && !rb->isStaticOrKinematicObject() && !rb->isActive())
+                rb->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &o;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    const btVector3 reach(0.05f, 0.05f, 0.05f);  // resting contacts sit just outside the box
+    broadphase->aabbTest(lo - reach, hi + reach, waker);
 }
 
 void PhysicsWorld::Impl::DetachBody(BodyRecord& b) {
@@ -135,15 +159,23 @@ void PhysicsWorld::Impl::ForgetPairs(const ColliderRecord& r) {
 
 // ---- the system ----
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->BuildBulletWorld(); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->BuildBulletWorld();
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(double dt) { impl_->Step(dt); }
+void PhysicsWorld::FixedStep(double dt) {
+    impl_->Step(dt);
+}
 
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
-void PhysicsWorld::LayerMatrixChanged() { impl_->layersChanged = true; }
+void PhysicsWorld::LayerMatrixChanged() {
+    impl_->layersChanged = true;
+}
 
 std::size_t PhysicsWorld::objectCount() const {
     return impl_->world ? static_cast<std::size_t>(impl_->world->getNumCollisionObjects()) : 0;
@@ -166,12 +198,15 @@ void PhysicsWorld::Remove(Collider& collider) {
     Impl& w = *impl_;
     w.ForgetPairs(*r);
     if (BodyRecord* owner = r->owner) {
-        owner->members.erase(std::remove(owner->members.begin(), owner->members.end(), r), owner->members.end());
-        owner->followers.erase(std::remove(owner->followers.begin(), owner->followers.end(), r), owner->followers.end());
+        owner->members.erase(std::remove(owner->members.begin(), owner->members.end(), r),
+                             owner->members.end());
+        owner->followers.erase(std::remove(owner->followers.begin(), owner->followers.end(), r),
+                               owner->followers.end());
         // Its shape may be part of the body's: the body leaves until it is rebuilt without it.
         if (std::find(owner->children.begin(), owner->children.end(), r) != owner->children.end()) {
             w.DetachBody(*owner);
-            owner->children.erase(std::remove(owner->children.begin(), owner->children.end(), r), owner->children.end());
+            owner->children.erase(std::remove(owner->children.begin(), owner->children.end(), r),
+                                  owner->children.end());
         }
     }
     w.RemoveNode(r->node);

@@ -27,15 +27,20 @@ TV_REGISTER_COMPONENT(Rigidbody) {
 
 namespace tv {
 namespace {
-btRigidBody* Simulated(detail::BodyRecord* r) { return r && r->node.inWorld ? r->rb() : nullptr; }
+btRigidBody* Simulated(detail::BodyRecord* r) {
+    return r && r->node.inWorld ? r->rb() : nullptr;
+}
 }  // namespace
 
-void Rigidbody::OnEnable() { Engine::Current().GetSystem<PhysicsWorld>().Add(*this); }
+void Rigidbody::OnEnable() {
+    Engine::Current().GetSystem<PhysicsWorld>().Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (auto* world = Engine::Current().FindSystem<PhysicsWorld>()) world->Remove(*this);
     // Pushes meant for the active body do not wait for its return.
-    force_ = impulse_ = torque_ = angularImpulse_ = angularAcceleration_ = angularVelocityChange_ = glm::vec3(0.0f);
+    force_ = impulse_ = torque_ = angularImpulse_ = angularAcceleration_ = angularVelocityChange_ =
+        glm::vec3(0.0f);
     movePosition_.reset();
     moveRotation_.reset();
 }
@@ -68,24 +73,44 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: force_ += force * mass; break;
-        case ForceMode::Impulse: impulse_ += force; break;
-        case ForceMode::VelocityChange: impulse_ += force * mass; break;
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * mass;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += force;
+            break;
+        case ForceMode::VelocityChange:
+            impulse_ += force * mass;
+            break;
     }
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     switch (mode) {
-        case ForceMode::Force: torque_ += torque; break;
-        case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-        case ForceMode::Impulse: angularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            angularVelocityChange_ += torque;
+            break;
     }
 }
 
-void Rigidbody::MovePosition(const glm::vec3& position) { movePosition_ = position; }
-void Rigidbody::MoveRotation(const glm::quat& rotation) { moveRotation_ = glm::normalize(rotation); }
+void Rigidbody::MovePosition(const glm::vec3& position) {
+    movePosition_ = position;
+}
+void Rigidbody::MoveRotation(const glm::quat& rotation) {
+    moveRotation_ = glm::normalize(rotation);
+}
 
 glm::vec3 Rigidbody::position() const {
     btRigidBody* rb = Simulated(record_);

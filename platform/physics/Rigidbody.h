@@ -50,11 +50,11 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;           ///< kilograms, > 0
-    float drag = 0.0f;           ///< linear damping per second: v /= 1 + drag·dt each step
-    float angularDrag = 0.05f;   ///< angular damping per second, as drag
-    bool useGravity = true;      ///< Physics::gravity pulls the body
-    bool isKinematic = false;    ///< moved by code only (transform, MovePosition); forces do nothing
+    float mass = 1.0f;          ///< kilograms, > 0
+    float drag = 0.0f;          ///< linear damping per second: v /= 1 + drag·dt each step
+    float angularDrag = 0.05f;  ///< angular damping per second, as drag
+    bool useGravity = true;     ///< Physics::gravity pulls the body
+    bool isKinematic = false;   ///< moved by code only (transform, MovePosition); forces do nothing
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
     /// Metres per second, world space.
@@ -66,7 +66,8 @@ public:
 
     /// Added force or change, applied in the next fixed step at the centre of mass.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    /// As AddForce, for turning: newton-metres (Force), rad/s² (Acceleration), N·m·s (Impulse), rad/s (VelocityChange).
+    /// As AddForce, for turning: newton-metres (Force), rad/s² (Acceleration), N·m·s (Impulse), rad/s
+    /// (VelocityChange).
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
     /// Moves the body to a world position in the next step: a kinematic body travels there with
@@ -88,7 +89,7 @@ private:
     friend class PhysicsWorld;
     friend struct detail::BodyRecord;
     detail::BodyRecord* record_ = nullptr;  // set while the body is in the physics world
-    glm::vec3 velocity_{0.0f};               // mirrors the simulated velocity; kept while outside the world
+    glm::vec3 velocity_{0.0f};              // mirrors the simulated velocity; kept while outside the world
     glm::vec3 angularVelocity_{0.0f};
     glm::vec3 force_{0.0f};                  // newtons, until the next step
     glm::vec3 impulse_{0.0f};                // newton-seconds, until the next step

@@ -11,7 +11,9 @@ TV_REGISTER_COMPONENT(SphereCollider) {
 
 namespace tv {
 
-Bounds SphereCollider::localBounds() const { return Bounds(center, glm::vec3(2.0f * radius)); }
+Bounds SphereCollider::localBounds() const {
+    return Bounds(center, glm::vec3(2.0f * radius));
+}
 
 Bounds SphereCollider::bounds() const {
     const float r = std::abs(radius) * maxScale();

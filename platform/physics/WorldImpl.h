@@ -21,6 +21,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CapsuleContacts.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,10 +37,10 @@ struct Node {
     BodyRecord* body = nullptr;                 // the body it moves with; null: static
     ColliderRecord* collider = nullptr;         // the collider it stands for; null: a body's node
     bool trigger = false;
-    bool dynamic = false;                       // a dynamic body's own node
+    bool dynamic = false;  // a dynamic body's own node
     bool inWorld = false;
-    std::uint32_t layers = 0;                   // layers of the colliders it holds
-    std::uint32_t collidesWith = 0;             // layers any of them collides with
+    std::uint32_t layers = 0;        // layers of the colliders it holds
+    std::uint32_t collidesWith = 0;  // layers any of them collides with
 };
 
 /// What a collider's shape is built from; a change rebuilds it.
@@ -47,11 +48,11 @@ struct ShapeKey {
     Collider::Kind kind = Collider::Kind::Box;
     bool trigger = false;
     glm::vec3 center{0.0f};
-    glm::vec3 scale{1.0f};      // absolute lossy scale of the collider's object
-    glm::vec3 size{0.0f};       // box
-    float radius = 0.0f;        // sphere, capsule
-    float height = 0.0f;        // capsule
-    int direction = 1;          // capsule
+    glm::vec3 scale{1.0f};  // absolute lossy scale of the collider's object
+    glm::vec3 size{0.0f};   // box
+    float radius = 0.0f;    // sphere, capsule
+    float height = 0.0f;    // capsule
+    int direction = 1;      // capsule
     std::uint32_t meshRevision = 0;
     std::size_t meshVertexCount = 0, meshIndexCount = 0;
     std::string meshName;
@@ -60,24 +61,24 @@ struct ShapeKey {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
-    std::uint64_t serial = 0;        // order of joining: trigger events and overlaps sort by it
-    std::size_t index = 0;           // in Impl::colliders
-    BodyRecord* owner = nullptr;     // the body it moves with
-    bool ownerKnown = false;         // owner looked up since joining or moving
-    ShapeKey key;                    // as last seen on the component
-    ShapeKey built;                  // as the shape was built
+    std::uint64_t serial = 0;     // order of joining: trigger events and overlaps sort by it
+    std::size_t index = 0;        // in Impl::colliders
+    BodyRecord* owner = nullptr;  // the body it moves with
+    bool ownerKnown = false;      // owner looked up since joining or moving
+    ShapeKey key;                 // as last seen on the component
+    ShapeKey built;               // as the shape was built
     bool hasShape = false;
-    int layer = -1;                  // as last added
-    std::uint32_t version = 0;       // transform version last taken
-    bool dirty = true;               // shape or role to be rebuilt
+    int layer = -1;             // as last added
+    std::uint32_t version = 0;  // transform version last taken
+    bool dirty = true;          // shape or role to be rebuilt
     // Declared so that objects go before the shapes they use, and shapes before their mesh data.
     std::vector<btScalar> meshVertices;  // scaled, xyz per vertex
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btCollisionShape> shape;
-    Node node;                       // standalone collision object; not in the world while part of a body's shape
+    Node node;  // standalone collision object; not in the world while part of a body's shape
     btTransform local = btTransform::getIdentity();  // pose in the owner body's frame
-    float volume = 0.0f;             // cubic metres, weights the body's centre of mass
+    float volume = 0.0f;                             // cubic metres, weights the body's centre of mass
 
     /// Part of its owner's shape (solid box, sphere or capsule on a body).
     bool solidMember() const { return owner && !key.trigger && key.kind != Collider::Kind::Mesh; }
@@ -85,19 +86,19 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* rigidbody = nullptr;
-    std::size_t index = 0;                   // in Impl::bodies
+    std::size_t index = 0;  // in Impl::bodies
     Node node;
     btRigidBody* rb() const { return static_cast<btRigidBody*>(node.object.get()); }
     std::unique_ptr<btCompoundShape> compound;  // null while a single collider's shape is used
-    std::vector<ColliderRecord*> members;    // colliders moving with the body
-    std::vector<ColliderRecord*> children;   // solid members by compound child index
-    std::vector<ColliderRecord*> followers;  // trigger and mesh members
-    glm::vec3 com{0.0f};                     // centre of mass in the object's frame, metres, unrotated
-    std::uint32_t version = 0;               // transform version last taken
-    bool dirty = true;                       // shape, mass or role to be rebuilt
-    bool justAdded = true;                   // colliders below it must look for their owner again
-    bool checkChildren = false;              // a member moved: its pose in the body may have changed
-    bool moved = false;                      // MovePosition/MoveRotation placed it in this step
+    std::vector<ColliderRecord*> members;       // colliders moving with the body
+    std::vector<ColliderRecord*> children;      // solid members by compound child index
+    std::vector<ColliderRecord*> followers;     // trigger and mesh members
+    glm::vec3 com{0.0f};                        // centre of mass in the object's frame, metres, unrotated
+    std::uint32_t version = 0;                  // transform version last taken
+    bool dirty = true;                          // shape, mass or role to be rebuilt
+    bool justAdded = true;                      // colliders below it must look for their owner again
+    bool checkChildren = false;                 // a member moved: its pose in the body may have changed
+    bool moved = false;                         // MovePosition/MoveRotation placed it in this step
     // Field values as applied to Bullet.
     float mass = -1.0f;
     bool kinematic = false;
@@ -109,7 +110,9 @@ struct BodyRecord {
 
     ColliderRecord* ChildAt(int index) const {
         if (!compound) return children.empty() ? nullptr : children.front();
-        return index >= 0 && index < static_cast<int>(children.size()) ? children[static_cast<std::size_t>(index)] : nullptr;
+        return index >= 0 && index < static_cast<int>(children.size())
+                   ? children[static_cast<std::size_t>(index)]
+                   : nullptr;
     }
 };
 
@@ -128,7 +131,9 @@ struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-inline Node* NodeOf(const btCollisionObject* o) { return o ? static_cast<Node*>(o->getUserPointer()) : nullptr; }
+inline Node* NodeOf(const btCollisionObject* o) {
+    return o ? static_cast<Node*>(o->getUserPointer()) : nullptr;
+}
 /// The collider a contact or hit on `object` belongs to; `childIndex` picks a compound's child.
 ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
 bool NodesInteract(const Node& a, const Node& b);
@@ -142,6 +147,7 @@ struct PhysicsWorld::Impl {
     Impl();
     ~Impl();
 
+    bullet::CapsuleContacts capsuleContacts;  // outlives every dispatcher that uses it
     // Bullet, rebuilt whenever it has been emptied.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
@@ -149,17 +155,18 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     detail::LayerFilter filter;
-    bool used = false;            // the Bullet world has held objects since it was built
+    bool used = false;  // the Bullet world has held objects since it was built
 
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;
     std::vector<detail::TriggerPair> touching;  // sorted, as of the last step
     std::uint64_t nextSerial = 1;
-    bool pending = true;          // something joined or left since the last sync
+    bool pending = true;  // something joined or left since the last sync
     bool layersChanged = false;
-    bool aabbsStale = false;      // the step moved bodies; their broadphase boxes lag
+    bool aabbsStale = false;             // the step moved bodies; their broadphase boxes lag
+    bool anySleeping = false;            // some dynamic body slept after the last step
     std::uint64_t syncedTransforms = 0;  // Transform::anyVersion() at the last sync
-    double stepSeconds = 0.02;    // the fixed delta of the last step
+    double stepSeconds = 0.02;           // the fixed delta of the last step
 
     void BuildBulletWorld();
     void DestroyBulletWorld();
@@ -184,6 +191,8 @@ struct PhysicsWorld::Impl {
     void AddNode(detail::Node& n);
     void RemoveNode(detail::Node& n);
     void DetachBody(detail::BodyRecord& b);
+    /// Wakes sleeping bodies near an object that moves or goes: what rested on it must fall.
+    void WakeAround(const btCollisionObject& o);
     void RefreshAabbs();
 
     // Stepping (PhysicsStep.cpp).
@@ -192,7 +201,8 @@ struct PhysicsWorld::Impl {
     void WriteBack(detail::BodyRecord& b);
     std::vector<detail::TriggerPair> CollectTouching() const;
     void DispatchTriggers(std::vector<detail::TriggerPair> now);
-    static void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
+    void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
+    std::vector<Handle<Component>> receiverScratch;  // Deliver's list, kept to spare allocations
     void ForgetPairs(const detail::ColliderRecord& r);
 };
 

@@ -1,40 +1,23 @@
 #include "platform/render/GlMeshCache.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <cstddef>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/render/GpuContext.h"
 #include "platform/render/MeshLibrary.h"
+#include "platform/render/MeshPacking.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/StaticBatching.h"
 
 namespace tv {
 namespace {
 
-struct PackedVertex {
-    float position[3];
-    std::int8_t normal[3];
-    std::uint8_t joint;
-    std::uint8_t color[4];
-};
-static_assert(sizeof(PackedVertex) == 20);
-
 constexpr std::uint64_t kUnusedFrames = 600;
 
-std::int8_t Snorm(float v) { return static_cast<std::int8_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127.0f)); }
-
 void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices) {
-    std::vector<PackedVertex> packed(vertices.size());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const MeshVertex& v = vertices[i];
-        PackedVertex& p = packed[i];
-        std::memcpy(p.position, &v.position[0], sizeof p.position);
-        for (int k = 0; k < 3; ++k) p.normal[k] = Snorm(v.normal[k]);
-        p.joint = v.joint;
-        for (int k = 0; k < 4; ++k) p.color[k] = v.color[k];
-    }
+    PackedMesh packedMesh = PackFlatShaded(vertices, indices);
+    const std::vector<PackedVertex>& packed = packedMesh.vertices;
     if (!m.vao) {
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -45,8 +28,8 @@ void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vecto
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(packedMesh.indices.size() * sizeof(std::uint32_t)),
+                 packedMesh.indices.data(), GL_STATIC_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, position)));
@@ -58,7 +41,7 @@ void Upload(GlMesh& m, const std::vector<MeshVertex>& vertices, const std::vecto
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(PackedVertex, color)));
     for (GLuint a = 4; a <= 8; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
-    m.indexCount = static_cast<GLsizei>(indices.size());
+    m.indexCount = static_cast<GLsizei>(packedMesh.indices.size());
 }
 
 }  // namespace
@@ -85,29 +68,40 @@ const GlMesh& GlMeshCache::For(const MeshAsset& mesh, std::uint64_t frame) {
     return m;
 }
 
-const GlMesh& GlMeshCache::For(StaticBatch& batch, std::uint64_t frame) {
-    GlMesh& m = batches_[batch.id];
+const GlMesh& GlMeshCache::For(StaticBatch& batch, int level, std::uint64_t frame) {
+    GlMesh& m = batches_[(static_cast<std::uint64_t>(batch.id) << 8) | static_cast<std::uint64_t>(level)];
+    StaticBatch::Level& l = batch.levels[static_cast<std::size_t>(level)];
     if (!m.vao || m.revision != batch.revision) {
-        if (batch.vertices.empty() && batch.triangles > 0) StaticBatching::Rebake(batch);
-        Upload(m, batch.vertices, batch.indices);
+        if (l.vertices.empty() && l.triangles > 0) StaticBatching::Rebake(batch);
+        Upload(m, l.vertices, l.indices);
         m.revision = batch.revision;
         // The GPU holds the geometry now; a new context bakes it again from the members.
-        batch.vertices = {};
-        batch.indices = {};
+        l.vertices = {};
+        l.indices = {};
     }
     m.lastUsed = frame;
     return m;
 }
 
 void GlMeshCache::Collect(std::uint64_t frame) {
-    for (auto* map : {&meshes_, &batches_}) {
-        for (auto it = map->begin(); it != map->end();) {
-            if (it->second.lastUsed + kUnusedFrames < frame) {
-                Free(it->second);
-                it = map->erase(it);
-            } else {
-                ++it;
-            }
+    // Meshes out of sight for a while go (they upload again quickly); a batch's copies go with
+    // the batch, since its CPU geometry was released and baking it again costs more.
+    std::unordered_set<std::uint32_t> live;
+    for (const auto& b : StaticBatching::batches()) live.insert(b->id);
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.lastUsed + kUnusedFrames < frame) {
+            Free(it->second);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (!live.count(static_cast<std::uint32_t>(it->first >> 8))) {
+            Free(it->second);
+            it = batches_.erase(it);
+        } else {
+            ++it;
         }
     }
 }

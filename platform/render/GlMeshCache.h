@@ -29,9 +29,9 @@ public:
     GlMeshCache& operator=(const GlMeshCache&) = delete;
 
     const GlMesh& For(const MeshAsset& mesh, std::uint64_t frame);
-    /// Uploads the batch when its geometry changed, then releases the CPU copy.
-    const GlMesh& For(StaticBatch& batch, std::uint64_t frame);
-    /// Deletes copies no draw has used for a while (replaced meshes, removed batches).
+    /// Uploads a level of the batch when its geometry changed, then releases the CPU copy.
+    const GlMesh& For(StaticBatch& batch, int level, std::uint64_t frame);
+    /// Deletes copies of meshes no draw has used for a while and of batches that are gone.
     void Collect(std::uint64_t frame);
     /// Points the bound vertex array's instance attributes at `buffer` from `byteOffset`.
     static void BindInstances(GLuint buffer, std::size_t byteOffset);
@@ -39,7 +39,7 @@ public:
 private:
     void Free(GlMesh& m);
     std::unordered_map<std::uint32_t, GlMesh> meshes_;   // by mesh asset id
-    std::unordered_map<std::uint32_t, GlMesh> batches_;  // by batch id
+    std::unordered_map<std::uint64_t, GlMesh> batches_;  // by batch id and level
     std::uint32_t generation_;
 };
 

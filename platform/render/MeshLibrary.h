@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/MeshData.h"
 
 namespace tv {
@@ -13,9 +13,10 @@ namespace tv {
 struct MeshAsset {
     std::string name;
     MeshData data;
-    Bounds bounds;               ///< model space, rest pose
+    Aabb bounds;               ///< model space, rest pose
     std::uint32_t triangles = 0;
     std::uint32_t id = 0;        ///< unique per asset, never reused
+    float lodError = 0;          ///< simplified levels: how far (model metres) they stray from the mesh
     bool skinned() const { return !data.joints.empty(); }
 };
 
@@ -28,6 +29,11 @@ std::string PathOf(const std::string& name);
 std::shared_ptr<const MeshAsset> Get(const std::string& name);
 /// Makes a mesh built in code available under a name, replacing any loaded one.
 std::shared_ptr<const MeshAsset> Add(const std::string& name, MeshData data);
+/// Levels of detail drawn further away: level 0 is the mesh itself; 1 has about 45 % of its
+/// triangles, 2 about 15 % and 3 about 5 % (a level that would hardly simplify is the finer
+/// one). Made on first use and kept with the mesh.
+const MeshAsset& Lod(const MeshAsset& mesh, int level);
+constexpr int kLodLevels = 4;
 /// Forgets every mesh (renderers holding one keep it until they look it up again).
 void Clear();
 

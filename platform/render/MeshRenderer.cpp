@@ -49,7 +49,7 @@ void MeshRenderer::Refresh() {
         worldBounds_ = {p, p};
         return;
     }
-    Bounds local = a->bounds;
+    Aabb local = a->bounds;
     if (a->skinned()) {
         local.min -= glm::vec3(kFigureBoundsMargin);
         local.max += glm::vec3(kFigureBoundsMargin);
@@ -62,7 +62,7 @@ const glm::mat4& MeshRenderer::worldMatrix() {
     return world_;
 }
 
-Bounds MeshRenderer::bounds() {
+Aabb MeshRenderer::bounds() {
     Refresh();
     return worldBounds_;
 }

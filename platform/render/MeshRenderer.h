@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 
 namespace tv {
 
@@ -27,7 +27,7 @@ public:
     /// The mesh named by `mesh`, loaded on first use (also headless); null when it cannot be.
     const MeshAsset* asset();
     /// World-space box around the mesh (rest pose; figures get room for their limbs).
-    Bounds bounds();
+    Aabb bounds();
     /// Local-to-world matrix, cached until the transform moves.
     const glm::mat4& worldMatrix();
     /// Drawn as part of a static batch rather than on its own.
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<const MeshAsset> asset_;
     std::string loadedName_;         // what asset_ was loaded for
     glm::mat4 world_{1.0f};
-    Bounds worldBounds_;
+    Aabb worldBounds_;
     std::uint32_t worldVersion_ = 0;  // transform version world_ belongs to; 0 = never
     const MeshAsset* boundsAsset_ = nullptr;
     std::uint32_t batch_ = 0;         // id of the static batch drawing it; 0 = none

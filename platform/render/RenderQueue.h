@@ -41,21 +41,39 @@ struct BlobShadow {
     float strength = 0.5f;   ///< darkness at the centre, 0–1 (fades with the fog)
 };
 
-/// How far things are drawn.
+/// How far things are drawn and in how much detail.
 struct ViewDistances {
-    float drawDistance = 1000;  ///< metres: nothing beyond (the fog's end, or the far plane)
-    /// Metres of draw distance per metre of an object's radius: small things (rocks, pickups)
-    /// stop being drawn before they shrink below a few pixels. 0 turns this off.
-    float detailDistancePerMetre = 0;
-    float fogStart = 0, fogEnd = 0;  ///< for fading blob shadows; fogEnd <= fogStart: no fog
+    float drawDistance = 1000;  ///< metres: nothing beyond (where the fog hides all, or the far plane)
+    float fogStart = 0, fogEnd = 0;  ///< metres; fogEnd <= fogStart: no fog
+    /// Pixels on screen of one metre of radius at one metre (perspective) or at any distance
+    /// (orthographic); 0 draws everything at full detail.
+    float pixelsPerMetre = 0;
+    bool orthographic = false;
+    float lodBias = 1;  ///< over 1 keeps detail further away
+
+    /// A simpler level of detail is drawn once it strays from the mesh by at most this many
+    /// pixels; a mesh whose radius is under kCullPixels is not drawn (lodBias scales the pixels).
+    static constexpr float kErrorPixels = 5.0f;
+    static constexpr float kCullPixels = 1.5f;
 
     /// The distances a camera uses with the scene's sky material.
     static ViewDistances For(const Camera& camera, const SkyMaterial& sky, bool fog);
+    /// Pixels per metre at `distance` metres (0: no detail selection).
+    float PixelsPerMetreAt(float distance) const;
+    /// The level of detail of `mesh` to draw `scale` times its size at `distance` metres, or
+    /// null: too small to draw.
+    const MeshAsset* Level(const MeshAsset& mesh, float scale, float distance) const;
+};
+
+/// A static batch at the level of detail its distance allows.
+struct BatchDraw {
+    const StaticBatch* batch = nullptr;
+    int level = 0;
 };
 
 class RenderQueue {
 public:
-    std::vector<const StaticBatch*> batches;
+    std::vector<BatchDraw> batches;
     std::vector<InstanceGroup> groups;   ///< one per mesh, each with at least one instance
     std::vector<PosedFigure> figures;
     std::vector<BlobShadow> blobs;
@@ -68,6 +86,7 @@ public:
     std::uint64_t triangles() const;
 
 private:
+    void SortFrontToBack(const glm::vec3& eye);
     std::unordered_map<std::uint32_t, std::size_t> groupIndex_;  // mesh id -> groups index
 };
 

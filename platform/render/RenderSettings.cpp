@@ -134,6 +134,7 @@ void RenderSettings::ReloadSkies() { Loaded().reset(); }
 TV_REGISTER_COMPONENT(RenderSettings) {
     t.Static("skybox", &RenderSettings::skybox);
     t.Static("fog", &RenderSettings::fog);
+    t.Static("lodBias", &RenderSettings::lodBias);
 }
 
 }  // namespace tv

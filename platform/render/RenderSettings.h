@@ -29,6 +29,7 @@ class RenderSettings : public Component {
 public:
     static inline int skybox = 0;   ///< index into skies()
     static inline bool fog = true;  ///< off: nothing fades and the draw distance is the camera's far plane
+    static inline float lodBias = 1;  ///< over 1 keeps full detail further away, under 1 less far
 
     /// The sky materials of assets/render/skies.json, or the built-in ones when the file is
     /// missing or broken (logged once). Always nine or more.

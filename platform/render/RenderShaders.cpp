@@ -20,7 +20,9 @@ uniform vec2 uFogRange;    // start, end in metres; end <= start: no fog
 uniform bool uSkinned;
 uniform mat4 uSkin[32];
 
-out vec3 vColor;
+// The colour comes from the provoking (last) corner, which carries its face's normal and
+// colour: a face is lit and fogged as one, so nothing is interpolated across it.
+flat out vec3 vColor;
 
 void main() {
     vec3 p = aPosition;
@@ -49,7 +51,7 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
-in vec3 vColor;
+flat in vec3 vColor;
 out vec4 oColor;
 void main() { oColor = vec4(vColor, 1.0); }
 )";

@@ -60,6 +60,24 @@ void RenderTexture::Release() {
     generation_ = 0;
 }
 
+std::vector<unsigned char> RenderTexture::ReadPixels() const {
+    if (textureId() == 0) return {};
+    std::size_t row = static_cast<std::size_t>(width_) * 4;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(height_));
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height_ - 1 - y)), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    }
+    return flipped;
+}
+
 bool RenderTexture::BindForDrawing() {
     if (GpuContext::generation() == 0 || failed_) return false;
     if (generation_ != GpuContext::generation()) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -28,6 +29,8 @@ public:
 
     /// OpenGL texture of the colour (RGBA8, bottom row first); 0 before the first draw into it.
     std::uint32_t textureId() const;
+    /// RGBA rows, top row first, of what was last drawn into it; empty before the first draw.
+    std::vector<unsigned char> ReadPixels() const;
     /// Binds it as the draw target, making the GPU side first if needed; false (logged once)
     /// when the driver refuses the frame buffer.
     bool BindForDrawing();

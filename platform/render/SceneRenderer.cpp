@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -15,7 +14,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuContext.h"
 #include "platform/render/MeshLibrary.h"
-#include "platform/render/ParticleSource.h"
+#include "platform/render/ParticleDrawing.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderShaders.h"
@@ -104,7 +103,7 @@ struct RendererState {
     RenderQueue queue;
     std::vector<MeshInstance> instanceData;
     std::vector<DiscInstance> discData;
-    std::vector<ParticleQuad> particles;
+    std::vector<ParticleQuad> alphaParticles, additiveParticles;
     std::vector<glm::mat4> skin;
 };
 
@@ -195,14 +194,8 @@ void DrawOpaque(Gpu& gpu, RendererState& s, const View& v, const SkyMaterial& sk
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
         Count(triangles);
     };
-    for (const StaticBatch* b : q.batches) {
-        draw(gpu.meshes.For(const_cast<StaticBatch&>(*b), s.frame), identityOffset, 1, b->triangles);
-    }
-    for (std::size_t i = 0; i < q.groups.size(); ++i) {
-        const InstanceGroup& g = q.groups[i];
-        auto n = static_cast<GLsizei>(g.instances.size());
-        draw(gpu.meshes.For(*g.mesh, s.frame), groupOffsets[i], n, static_cast<std::uint64_t>(g.mesh->triangles) * g.instances.size());
-    }
+    // Near figures first, then the instanced groups (small meshes first), then the cells: what
+    // is drawn first hides the pixels of what comes after it.
     if (!q.figures.empty()) {
         p.Set("uSkinned", 1);
         GLint skinLocation = p.Location("uSkin");
@@ -215,6 +208,16 @@ void DrawOpaque(Gpu& gpu, RendererState& s, const View& v, const SkyMaterial& sk
             glUniformMatrix4fv(skinLocation, shaders::kMaxJoints, GL_FALSE, &s.skin[0][0][0]);
             draw(gpu.meshes.For(*f.mesh, s.frame), figureOffset + i, 1, f.mesh->triangles);
         }
+        p.Set("uSkinned", 0);
+    }
+    for (std::size_t i = 0; i < q.groups.size(); ++i) {
+        const InstanceGroup& g = q.groups[i];
+        auto n = static_cast<GLsizei>(g.instances.size());
+        draw(gpu.meshes.For(*g.mesh, s.frame), groupOffsets[i], n, static_cast<std::uint64_t>(g.mesh->triangles) * g.instances.size());
+    }
+    for (const BatchDraw& b : q.batches) {
+        auto& batch = const_cast<StaticBatch&>(*b.batch);
+        draw(gpu.meshes.For(batch, b.level, s.frame), identityOffset, 1, batch.levels[static_cast<std::size_t>(b.level)].triangles);
     }
     glBindVertexArray(0);
 }
@@ -275,34 +278,21 @@ void DrawBlobs(Gpu& gpu, RendererState& s, const View& v, const SkyMaterial& sky
 }
 
 void DrawParticles(Gpu& gpu, RendererState& s, const Camera& camera, const View& v, const SkyMaterial& sky) {
-    std::vector<int> layers;
-    std::vector<const ParticleSource*> sources = ParticleSource::Active(&layers);
-    if (sources.empty()) return;
+    ParticleDrawing::Collect(camera, s.alphaParticles, s.additiveParticles);
+    if (s.alphaParticles.empty() && s.additiveParticles.empty()) return;
     glEnable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (ParticleBlend blend : {ParticleBlend::Alpha, ParticleBlend::Additive}) {
-        s.particles.clear();
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            if (sources[i]->particleBlend() != blend) continue;
-            if (!((static_cast<unsigned>(camera.cullingMask) >> layers[i]) & 1u)) continue;
-            sources[i]->CollectParticles(s.particles);
-        }
-        if (s.particles.empty()) continue;
-        if (blend == ParticleBlend::Alpha) {
-            // Far ones first, so nearer ones blend over them.
-            std::sort(s.particles.begin(), s.particles.end(), [&](const ParticleQuad& a, const ParticleQuad& b) {
-                return glm::dot(a.position - v.eye, a.position - v.eye) > glm::dot(b.position - v.eye, b.position - v.eye);
-            });
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        }
+    for (bool additive : {false, true}) {
+        const std::vector<ParticleQuad>& particles = additive ? s.additiveParticles : s.alphaParticles;
+        if (particles.empty()) continue;
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         s.discData.clear();
-        for (const ParticleQuad& q : s.particles) s.discData.push_back({glm::vec4(q.position, q.size), q.color});
-        DrawDiscs(gpu, s, v, sky, v.right, v.up, blend == ParticleBlend::Alpha ? 1 : 2, kParticleSoftness);
+        for (const ParticleQuad& q : particles) s.discData.push_back({glm::vec4(q.position, q.size), q.color});
+        // Alpha ones fade towards the fog colour; added light just fades out.
+        DrawDiscs(gpu, s, v, sky, v.right, v.up, additive ? 2 : 1, kParticleSoftness);
     }
 }
 

@@ -7,8 +7,9 @@
 namespace tv::SkyDome {
 
 Geometry Build(int segments) {
-    // Elevations in degrees, bottom to top.
-    static constexpr float kRings[] = {-90, -30, -8, -2, 0, 2, 4, 7, 11, 16, 23, 32, 44, 58, 74, 90};
+    // Elevations in degrees, bottom to top. Below the lowest ring the sky is the fog colour the
+    // camera clears to, so the dome stops there and costs nothing under the horizon.
+    static constexpr float kRings[] = {-4, -1, 1, 3, 5, 8, 11, 16, 23, 32, 44, 58, 74, 90};
     constexpr int kRingCount = static_cast<int>(std::size(kRings));
     Geometry g;
     for (float elevation : kRings) {

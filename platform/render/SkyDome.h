@@ -1,6 +1,7 @@
 #pragma once
-// The sky's geometry: a sphere of unit directions, with rings packed near the horizon where the
-// gradient changes fastest. Colours are worked out per vertex from the sky material.
+// The sky's geometry: a dome of unit directions from just under the horizon to the zenith, with
+// rings packed near the horizon where the gradient changes fastest. Colours are worked out per
+// vertex from the sky material; under the dome the camera's clear colour (the fog) shows.
 #include <cstdint>
 #include <vector>
 

@@ -104,9 +104,8 @@ private:
 
 public:
     static void Rebuild(StaticBatch& b) {
-        b.vertices.clear();
-        b.indices.clear();
-        b.triangles = 0;
+        static_assert(std::tuple_size_v<decltype(StaticBatch::levels)> == MeshLibrary::kLodLevels);
+        for (auto& level : b.levels) level = {};
         ++b.revision;
         bool first = true;
         for (const StaticBatch::Member& m : b.members) {
@@ -115,21 +114,27 @@ public:
             if (!a) continue;  // gone since the last check; the next one drops it
             const glm::mat4& world = r->worldMatrix();
             glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(world));
-            auto base = static_cast<std::uint32_t>(b.vertices.size());
+            float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
             glm::vec4 tint = glm::clamp(m.color, 0.0f, 1.0f);
-            for (const MeshVertex& v : a->data.vertices) {
-                MeshVertex w;
-                w.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
-                glm::vec3 n = normalMatrix * v.normal;
-                float len = glm::length(n);
-                w.normal = len > 0 ? n / len : glm::vec3(0, 1, 0);
-                w.color = glm::u8vec4(glm::round(glm::vec4(v.color) * tint));
-                w.joint = 0;
-                b.vertices.push_back(w);
+            for (int l = 0; l < MeshLibrary::kLodLevels; ++l) {
+                const MeshAsset& lod = MeshLibrary::Lod(*a, l);
+                StaticBatch::Level& level = b.levels[static_cast<std::size_t>(l)];
+                auto base = static_cast<std::uint32_t>(level.vertices.size());
+                for (const MeshVertex& v : lod.data.vertices) {
+                    MeshVertex w;
+                    w.position = glm::vec3(world * glm::vec4(v.position, 1.0f));
+                    glm::vec3 n = normalMatrix * v.normal;
+                    float len = glm::length(n);
+                    w.normal = len > 0 ? n / len : glm::vec3(0, 1, 0);
+                    w.color = glm::u8vec4(glm::round(glm::vec4(v.color) * tint));
+                    w.joint = 0;
+                    level.vertices.push_back(w);
+                }
+                for (std::uint32_t i : lod.data.indices) level.indices.push_back(base + i);
+                level.triangles += lod.triangles;
+                level.error = std::max(level.error, lod.lodError * scale);
             }
-            for (std::uint32_t i : a->data.indices) b.indices.push_back(base + i);
-            b.triangles += a->triangles;
-            Bounds rb = r->bounds();
+            Aabb rb = r->bounds();
             if (first) {
                 b.bounds = rb;
                 first = false;
@@ -146,25 +151,12 @@ private:
 void StaticBatching::Combine(Object& root) {
     std::vector<MeshRenderer*> add;
     for (MeshRenderer* r : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
-        const MeshAsset* a = r->asset();
-        if (!a || a->skinned()) continue;
-        r->isStatic = true;
-        if (StaticBatchStore::Batchable(*r)) add.push_back(r);
+        if (r->isStatic && StaticBatchStore::Batchable(*r)) add.push_back(r);
     }
     StaticBatchStore::Get().Add(add);
 }
 
-void StaticBatching::Update() {
-    StaticBatchStore& store = StaticBatchStore::Get();
-    store.Validate();
-    std::vector<MeshRenderer*> add;
-    for (const Handle<MeshRenderer>& h : MeshRenderer::all()) {
-        MeshRenderer* r = h.get();
-        if (r && r->isStatic && StaticBatchStore::Batchable(*r)) add.push_back(r);
-    }
-    if (!add.empty()) store.Add(add);
-}
+void StaticBatching::Update() { StaticBatchStore::Get().Validate(); }
 
 const std::vector<std::unique_ptr<StaticBatch>>& StaticBatching::batches() { return StaticBatchStore::Get().batches; }
 

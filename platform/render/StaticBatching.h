@@ -1,12 +1,19 @@
 #pragma once
-// Static batching: meshes that never move are baked into world space and merged, per square
-// cell of the ground and per layer, into a few big vertex buffers, so the renderer culls and
-// draws a cell at a time instead of each prop. Renderers flagged isStatic join their cell's
-// batch by themselves at the next drawn frame; Combine does it at once for a subtree.
+// Static batching, as conventional engines "combine meshes": Combine bakes the meshes flagged
+// isStatic under a root into world space and merges them, per square cell of the ground and
+// per layer, into a few big vertex buffers, so the renderer culls and draws a cell at a time
+// instead of each prop. Each batch also keeps its members' simplified levels of detail.
 //
-// A batch stays true to its members: when one is destroyed, disabled, retinted or given another
-// mesh, its cell is rebuilt without it; one that moves leaves the batch for good and is drawn on
-// its own from then on.
+// Repeated props are drawn instanced and culled and simplified one by one anyway, which on a
+// software rasteriser costs less than whole cells (bench_render_frame: the play scene's 1,600
+// static props instanced draw 35,000 triangles in 102 calls; combined in 16 m cells, 70,000 in
+// 142, since a cell is as detailed as its nearest corner needs). Combine the meshes that
+// instancing cannot group (one-off level geometry), not every tree.
+//
+// A batch stays true to its members: when one is destroyed, disabled, retinted, given another
+// mesh or unflagged, its cell is rebuilt without it; one that moves leaves the batch for good and
+// is drawn on its own from then on.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -14,7 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Handle.h"
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 #include "platform/render/MeshData.h"
 
 namespace tv {
@@ -30,27 +37,35 @@ struct StaticBatch {
         glm::vec4 color{1.0f};
     };
 
+    /// The members' meshes at one level of detail, merged.
+    struct Level {
+        /// World-space vertices (tint baked in) and triangles; emptied once uploaded to the GPU.
+        std::vector<MeshVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::uint32_t triangles = 0;
+        float error = 0;  ///< metres: the most any member's level strays from its mesh
+    };
+
     std::uint32_t id = 0;          ///< never 0, never reused
     glm::ivec2 cell{0};            ///< x, z index of the ground cell
     int layer = 0;
-    Bounds bounds;                 ///< world space, around every member
-    std::uint32_t triangles = 0;
+    Aabb bounds;                 ///< world space, around every member
     std::uint32_t revision = 0;    ///< grows whenever the geometry is rebuilt
-    /// World-space vertices (tint baked in) and triangles; emptied once uploaded to the GPU.
-    std::vector<MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
+    std::array<Level, 4> levels;   ///< 0: the full meshes, then their simpler levels
     std::vector<Member> members;
+
+    std::uint32_t triangles() const { return levels[0].triangles; }
 };
 
 class StaticBatching {
 public:
-    static constexpr float kCellSize = 24;  ///< metres, side of a ground cell
+    static constexpr float kCellSize = 16;  ///< metres, side of a ground cell
 
-    /// Merges every mesh under `root` (itself included) except articulated figures, flagging
-    /// each isStatic: they must not move from now on.
+    /// Merges the enabled renderers flagged isStatic under `root` (itself included), except
+    /// articulated figures, into the batches of their cells.
     static void Combine(Object& root);
-    /// Drops members that changed, batches waiting static renderers, rebuilds what changed.
-    /// The renderer calls it before each drawn frame.
+    /// Drops members that changed and rebuilds what changed. The renderer calls it before each
+    /// drawn frame.
     static void Update();
     static const std::vector<std::unique_ptr<StaticBatch>>& batches();
     /// Forgets every batch; their renderers draw on their own again.

@@ -13,7 +13,6 @@
 namespace tv {
 namespace {
 Window* gCurrent = nullptr;
-std::uint64_t gContextSerial = 0;
 
 const char* KeyName(SDL_Keycode k) {
     switch (k) {
@@ -51,7 +50,7 @@ Window::~Window() {
 }
 
 Window* Window::Current() { return gCurrent; }
-std::uint64_t Window::contextSerial() { return gContextSerial; }
+std::uint64_t Window::contextSerial() { return GpuContext::generation(); }
 
 void Window::Open(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot start video: ") + SDL_GetError());
@@ -65,7 +64,6 @@ void Window::Open(const std::string& title, int width, int height) {
     if (!impl_->window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     impl_->gl = SDL_GL_CreateContext(impl_->window);
     if (!impl_->gl) throw std::runtime_error(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
-    ++gContextSerial;
     SDL_GL_SetSwapInterval(0);
     GpuContext::Created();
     int w = 0, h = 0;
@@ -131,6 +129,8 @@ bool Window::PollEvents() {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
+
+void Window::Finish() { glFinish(); }
 
 std::vector<unsigned char> Window::ReadPixels() const {
     int w = Screen::width, h = Screen::height;

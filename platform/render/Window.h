@@ -22,6 +22,8 @@ public:
     /// Feeds pending platform events to Input; false once the user closed the window.
     bool PollEvents();
     void Present();
+    /// Waits until everything drawn so far is finished (benchmarks time whole frames).
+    void Finish();
     int width() const;
     int height() const;
     /// RGBA rows, top row first, of what was last drawn.
@@ -31,7 +33,8 @@ public:
 
     static Window* Current();
     /// Counts the GL contexts made so far: renderers that keep GL objects remake them when it
-    /// changes, since a closed window's context took its objects with it.
+    /// changes, since a closed window's context took its objects with it (GpuContext::generation;
+    /// 0 while no window is open).
     static std::uint64_t contextSerial();
 
 private:

@@ -437,20 +437,28 @@ TEST_F(ControllerTest, TheGiftIsOfferedAfterHundredFiftySecondsOfPlay) {
     EXPECT_TRUE(player().GiftEnabled);
 }
 
-struct FootstepCase {
+struct GaitCase {
     const char* name;
-    float deflection;
+    bool rifle, pistol, shooting;
+    float stick;  // straight up (negative: down, toward the camera)
+    float speed;  // units a second
     const tv::AudioClipRef* clip;
-    int steps;  // physics steps between footsteps
+    int steps;    // physics steps between footsteps
 };
 
-class Footsteps : public ControllerTest, public ::testing::WithParamInterface<FootstepCase> {};
+class Gaits : public ControllerTest, public ::testing::WithParamInterface<GaitCase> {};
 
-TEST_P(Footsteps, FollowTheGaitsInterval) {
+TEST_P(Gaits, SetTheSpeedAndTheFootstepsOfEachWeapon) {
+    const GaitCase& c = GetParam();
     Float();
     Start(3);
     Camera(0, 0);
-    Deflect(0, GetParam().deflection);
+    player().rifle = c.rifle;
+    player().pistol = c.pistol;
+    player().shooting = c.shooting;
+    Deflect(0, c.stick);
+    Step();
+    EXPECT_NEAR(glm::length(Body().velocity()), c.speed, 1e-4f);
     auto plays = [&] { return Ok("get Player/FootSteps AudioSource.plays")["value"].get<int>(); };
     // Steps until the next footstep, counted from one footstep to the next.
     auto stepsToNext = [&] {
@@ -465,16 +473,26 @@ TEST_P(Footsteps, FollowTheGaitsInterval) {
     for (int i = 0; i < 3; ++i) {
         // The timer gathers 0.02 s a step in floating point: the interval may take one step more.
         const int n = stepsToNext();
-        EXPECT_GE(n, GetParam().steps);
-        EXPECT_LE(n, GetParam().steps + 1);
+        EXPECT_GE(n, c.steps);
+        EXPECT_LE(n, c.steps + 1);
     }
-    EXPECT_EQ(Ok("get Player/FootSteps AudioSource.lastPlayed")["value"], (*GetParam().clip)->name());
+    EXPECT_EQ(Ok("get Player/FootSteps AudioSource.lastPlayed")["value"], (*c.clip)->name());
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, Footsteps,
-                         ::testing::Values(FootstepCase{"RunningBareHanded", 1, &GameSceneAudioSourceClips::PlayerRunSound, 15},
-                                           FootstepCase{"WalkingBareHanded", 0.5f, &GameSceneAudioSourceClips::PlayerWalkSound, 25}),
-                         [](const auto& info) { return std::string(info.param.name); });
+using Clips = GameSceneAudioSourceClips;
+INSTANTIATE_TEST_SUITE_P(
+    Player, Gaits,
+    ::testing::Values(GaitCase{"RunningBareHanded", false, false, false, 1, 6, &Clips::PlayerRunSound, 15},
+                      GaitCase{"WalkingBareHanded", false, false, false, 0.5f, 1.5f, &Clips::PlayerWalkSound, 25},
+                      GaitCase{"RunningWithThePistol", false, true, false, 1, 5.6f, &Clips::PlayerRunSound, 13},
+                      GaitCase{"WalkingWithThePistol", false, true, false, 0.5f, 1.75f, &Clips::PlayerWalkSound, 20},
+                      GaitCase{"BackingOffWithThePistolAimed", false, true, true, -0.5f, 1.75f, &Clips::PlayerWalkSound, 30},
+                      GaitCase{"RunningWithTheShotgun", true, false, false, 1, 5.2f, &Clips::PlayerRunSound, 20},
+                      GaitCase{"WalkingWithTheShotgun", true, false, false, 0.5f, 1.25f, &Clips::PlayerWalkSound, 36},
+                      GaitCase{"BackingOffWithTheShotgunAimed", true, false, true, -1, 0.7f * 10 * 0.2f * 2.6f,
+                               &Clips::PlayerWalkSound, 10},
+                      GaitCase{"TheShotgunFlagComesFirst", true, true, false, 1, 5.2f, &Clips::PlayerRunSound, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, ACameraWithoutTheFollowComponentIsAnErrorEveryStep) {
     Load(3);

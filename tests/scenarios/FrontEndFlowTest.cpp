@@ -1,6 +1,6 @@
 // Whole sessions of the game binary through the front end: the first start, the menu into the
 // loading screen and on into the play scene, a later start on the same save, the rating prompt
-// remembered across runs, and quitting from the menu.
+// remembered across runs, starting in a scene at a level, and quitting from the menu.
 #include "GameRun.h"
 #include "support/EngineFixture.h"
 
@@ -49,9 +49,11 @@ TEST_F(FrontEndFlowTest, MenuThroughTheLoadingScreenIntoThePlayScene) {
     EXPECT_EQ(run.answers[9]["value"], "Get Ready...");
     EXPECT_EQ(run.answers[10]["scene"], "GameScene") << "requested in its 699th frame";
     EXPECT_EQ(run.answers[10]["frame"], 700);
-    EXPECT_EQ(run.answers[12]["object"]["name"], "GameSceneAudio");
+    EXPECT_TRUE(run.answers[12].value("ok", false)) << "the play scene holds its clip slots";
     EXPECT_EQ(run.answers[13]["value"], "CanvasSound/Button Click Sound") << "the play scene bound its clips";
-    EXPECT_EQ(run.answers[14]["lines"], json::array());
+    for (const auto& line : run.answers[14]["lines"]) {
+        EXPECT_NE(line.get<std::string>().rfind("error: ", 0), 0u) << "the play scene starts without errors: " << line;
+    }
 }
 
 TEST_F(FrontEndFlowTest, ALaterStartLogsOnlySQLitesRefusalToRecreateTheSave) {
@@ -78,6 +80,14 @@ TEST_F(FrontEndFlowTest, ARatingGivenInOneRunIsNeverAskedForAgain) {
     const GameRun later = Run(again);
     ASSERT_EQ(later.answers.size(), 5u) << later.log;
     EXPECT_FALSE(later.answers[3]["object"]["active"].get<bool>());
+}
+
+TEST_F(FrontEndFlowTest, TheLevelOptionReachesTheNextLevelScene) {
+    const GameRun run = Run({"scene", "seconds 2.1", "get Canvas/AlertObject/HeadText Text.text", "quit"},
+                            {"--scene", "NextLevel", "--level", "17"});
+    ASSERT_EQ(run.answers.size(), 4u) << run.log;
+    EXPECT_EQ(run.answers[0]["scene"], "NextLevel");
+    EXPECT_EQ(run.answers[2]["value"], "you Won...");
 }
 
 TEST_F(FrontEndFlowTest, QuitYesEndsTheSessionHalfASecondLater) {

@@ -6,8 +6,10 @@ namespace tvtest {
 namespace {
 
 void ExpectBounds(const tv::Bounds& b, const glm::vec3& center, const glm::vec3& extents) {
-    EXPECT_NEAR(glm::distance(b.center, center), 0.0f, 1e-4f) << b.center.x << " " << b.center.y << " " << b.center.z;
-    EXPECT_NEAR(glm::distance(b.extents, extents), 0.0f, 1e-4f) << b.extents.x << " " << b.extents.y << " " << b.extents.z;
+    EXPECT_NEAR(glm::distance(b.center, center), 0.0f, 1e-4f)
+        << b.center.x << " " << b.center.y << " " << b.center.z;
+    EXPECT_NEAR(glm::distance(b.extents, extents), 0.0f, 1e-4f)
+        << b.extents.x << " " << b.extents.y << " " << b.extents.z;
 }
 
 TEST_F(PhysicsTest, BoundsFollowPoseScaleAndShape) {
@@ -133,6 +135,49 @@ TEST_F(PhysicsTest, ColliderBaseCannotBeCreatedFromAFile) {
     EXPECT_THROW(tv::SceneFile::LoadFromText(R"({"scene": "Test", "objects": [
         {"name": "A", "components": [{"type": "Collider"}]}]})"),
                  std::exception);
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// A system that makes the first collider of the scene in its own frame phase: the physics world
+// then joins the engine while the engine walks its systems.
+class Spawner : public tv::EngineSystem {
+public:
+    int order() const override { return -10; }
+    void BeginFrame() override {
+        if (done) return;
+        done = true;
+        // Enough new systems that the engine's list must grow.
+        Add<0>(), Add<1>(), Add<2>(), Add<3>(), Add<4>(), Add<5>(), Add<6>(), Add<7>(), Add<8>(), Add<9>();
+        tv::Object::Create("Late").AddComponent<tv::BoxCollider>();
+    }
+    template <int N>
+    struct FillerSystem : tv::EngineSystem {};
+    template <int N>
+    static int Add() {
+        tv::Engine::Current().GetSystem<FillerSystem<N>>();
+        return N;
+    }
+    bool done = false;
+};
+
+struct Bystander : tv::EngineSystem {
+    int order() const override { return 10; }
+    int frames = 0;
+    void BeginFrame() override { ++frames; }
+};
+
+TEST_F(PhysicsTest, WorldMadeWhileTheEngineRunsItsSystemsJoinsSafely) {
+    engine().GetSystem<Spawner>();
+    Bystander& bystander = engine().GetSystem<Bystander>();  // runs after the spawner in each phase
+    Step(3);
+    EXPECT_EQ(bystander.frames, 3);  // neither skipped nor run twice while the list grew
+    EXPECT_NE(engine().FindSystem<tv::PhysicsWorld>(), nullptr);
+    EXPECT_TRUE(tv::Physics::Raycast(glm::vec3(0, 5, 0), glm::vec3(0, -1, 0)));
 }
 
 }  // namespace

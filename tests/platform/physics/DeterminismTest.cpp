@@ -23,9 +23,15 @@ void BuildHeap() {
         o.transform().SetPosition(glm::vec3(0.3f * (i % 5), 1.0f + 0.9f * i, 0.2f * (i % 3)));
         o.transform().SetRotation(tv::math::Euler(13.0f * i, 29.0f * i, 7.0f * i));
         switch (i % 3) {
-            case 0: o.AddComponent<tv::BoxCollider>().size = glm::vec3(0.8f, 0.5f, 0.6f); break;
-            case 1: o.AddComponent<tv::SphereCollider>().radius = 0.4f; break;
-            default: o.AddComponent<tv::CapsuleCollider>().height = 1.2f; break;
+            case 0:
+                o.AddComponent<tv::BoxCollider>().size = glm::vec3(0.8f, 0.5f, 0.6f);
+                break;
+            case 1:
+                o.AddComponent<tv::SphereCollider>().radius = 0.4f;
+                break;
+            default:
+                o.AddComponent<tv::CapsuleCollider>().height = 1.2f;
+                break;
         }
         tv::Rigidbody& body = o.AddComponent<tv::Rigidbody>();
         body.mass = 1.0f + 0.25f * (i % 4);

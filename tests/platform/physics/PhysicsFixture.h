@@ -46,8 +46,8 @@ protected:
         o.transform().SetPosition(position);
         return o;
     }
-    tv::BoxCollider& Box(const std::string& name, const glm::vec3& position, const glm::vec3& size = glm::vec3(1.0f),
-                         tv::Object* parent = nullptr) {
+    tv::BoxCollider& Box(const std::string& name, const glm::vec3& position,
+                         const glm::vec3& size = glm::vec3(1.0f), tv::Object* parent = nullptr) {
         auto& box = At(name, position, parent).AddComponent<tv::BoxCollider>();
         box.size = size;
         return box;

@@ -30,6 +30,7 @@ struct MaskCase {
     int mask;
     const char* expected;  // null: no hit
     float distance;
+    friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RaycastMask : public QueryTest, public ::testing::WithParamInterface<MaskCase> {};
@@ -50,13 +51,12 @@ TEST_P(RaycastMask, HitsTheNearestColliderOnTheMask) {
     EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0, 0, -1)), 0.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, RaycastMask,
-                         ::testing::Values(MaskCase{"Layers0And2SkipLayer1", 5, "L0", 3.5f},
-                                           MaskCase{"OnlyLayer2", 4, "L2", 5.5f},
-                                           MaskCase{"DefaultTakesTheFirst", Physics::DefaultRaycastLayers, "L1", 1.5f},
-                                           MaskCase{"AllButTheNearLayers", ~3, "L2", 5.5f},
-                                           MaskCase{"EmptyMask", 0, nullptr, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RaycastMask,
+    ::testing::Values(MaskCase{"Layers0And2SkipLayer1", 5, "L0", 3.5f}, MaskCase{"OnlyLayer2", 4, "L2", 5.5f},
+                      MaskCase{"DefaultTakesTheFirst", Physics::DefaultRaycastLayers, "L1", 1.5f},
+                      MaskCase{"AllButTheNearLayers", ~3, "L2", 5.5f}, MaskCase{"EmptyMask", 0, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QueryTest, RayRespectsItsLengthAndIgnoresTheShapeItStartsIn) {
     LayeredRow();
@@ -97,6 +97,7 @@ struct TriggerSettingCase {
     bool global;
     QueryTriggerInteraction query;
     const char* expected;
+    friend void PrintTo(const TriggerSettingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RaycastTriggers : public QueryTest, public ::testing::WithParamInterface<TriggerSettingCase> {};
@@ -119,9 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerSettingCase{"QueryCollides", false, QueryTriggerInteraction::Collide, "Zone"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(QueryTest, AutomationReadsAndSetsTheGlobalSettings) {
+    Box("Zone", glm::vec3(0, 0, 2), glm::vec3(1.0f)).isTrigger = true;
+    EXPECT_EQ(Ok("static Physics.queriesHitTriggers")["value"], true);
+    Ok("setstatic Physics.queriesHitTriggers false");
+    EXPECT_FALSE(Physics::queriesHitTriggers);
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1)));
+    EXPECT_EQ(Ok("static Physics.gravity")["value"][1], -9.81f);
+    EXPECT_FALSE(Command("setstatic Physics.gravity true")["ok"]);
+}
+
 TEST_F(QueryTest, RaycastAllListsEachColliderOnceNearestFirst) {
     LayeredRow();
-    const auto hits = Physics::RaycastAll(glm::vec3(0, 0, -1), glm::vec3(0, 0, 1), 100.0f, Physics::AllLayers);
+    const auto hits =
+        Physics::RaycastAll(glm::vec3(0, 0, -1), glm::vec3(0, 0, 1), 100.0f, Physics::AllLayers);
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].collider->name(), "L1");
     EXPECT_EQ(hits[1].collider->name(), "L0");
@@ -167,7 +179,7 @@ TEST_F(QueryTest, RayHitsTheFrontOfATriangleMeshOnly) {
 }
 
 TEST_F(QueryTest, OverlapSphereListsEveryTouchingCollider) {
-    Box("Crate", glm::vec3(1.4f, 0, 0));                         // face at x 0.9
+    Box("Crate", glm::vec3(1.4f, 0, 0));  // face at x 0.9
     Box("FarCrate", glm::vec3(3.0f, 0, 0));
     Sphere("Zone", glm::vec3(0, 1.3f, 0), 0.5f).isTrigger = true;  // 0.2 deep
     tv::Object& body = At("Body", glm::vec3(0, 0, -1.2f));
@@ -197,6 +209,7 @@ struct CapsuleCase {
     float radius;
     int layer;  // of the post
     bool expected;
+    friend void PrintTo(const CapsuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckCapsule : public QueryTest, public ::testing::WithParamInterface<CapsuleCase> {};

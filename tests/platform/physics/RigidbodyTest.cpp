@@ -16,6 +16,7 @@ struct ForceCase {
     glm::vec3 push;
     float mass;
     glm::vec3 expectedVelocity;  // after one step
+    friend void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AddForce : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
@@ -49,7 +50,8 @@ TEST_F(PhysicsTest, PushesAddUpAndGravityAddsItsShare) {
     Step();
     EXPECT_NEAR(body.velocity().x, 1.0f, 1e-5f);
     EXPECT_NEAR(body.velocity().y, -9.81f * kStep, 1e-5f);
-    EXPECT_NEAR(body.transform().position().y, -9.81f * kStep * kStep, 1e-6f);  // velocity first, then position
+    EXPECT_NEAR(body.transform().position().y, -9.81f * kStep * kStep,
+                1e-6f);  // velocity first, then position
 }
 
 TEST_F(PhysicsTest, KinematicBodiesIgnoreForces) {
@@ -66,14 +68,16 @@ TEST_F(PhysicsTest, TorqueImpulseTurnsTheBody) {
     body.AddTorque(glm::vec3(0, 1, 0), ForceMode::VelocityChange);
     Step();
     EXPECT_NEAR(body.angularVelocity().y, 1.0f, 1e-5f);
-    EXPECT_NEAR(tv::math::Angle(body.transform().rotation(), glm::quat(1, 0, 0, 0)), glm::degrees(kStep), 1e-2f);
+    EXPECT_NEAR(tv::math::Angle(body.transform().rotation(), glm::quat(1, 0, 0, 0)), glm::degrees(kStep),
+                1e-2f);
 }
 
 struct FreezeCase {
     const char* name;
     RigidbodyConstraints constraints;
-    glm::vec3 push;      // velocity change added before the steps
-    glm::bvec3 frozen;   // axes that must not move
+    glm::vec3 push;     // velocity change added before the steps
+    glm::bvec3 frozen;  // axes that must not move
+    friend void PrintTo(const FreezeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Constraints : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
@@ -96,10 +100,13 @@ TEST_P(Constraints, FrozenAxesStayPutUnderGravityAndForces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Constraints,
-    ::testing::Values(FreezeCase{"FreezeY", RigidbodyConstraints::FreezePositionY, {1, 0, 1}, {false, true, false}},
-                      FreezeCase{"FreezeXUnderPush", RigidbodyConstraints::FreezePositionX, {5, 0, 1}, {true, false, false}},
-                      FreezeCase{"FreezeAllPositions", RigidbodyConstraints::FreezePosition, {3, 3, 3}, {true, true, true}},
-                      FreezeCase{"RotationOnlyMoves", RigidbodyConstraints::FreezeRotation, {1, 0, 1}, {false, false, false}}),
+    ::testing::Values(
+        FreezeCase{"FreezeY", RigidbodyConstraints::FreezePositionY, {1, 0, 1}, {false, true, false}},
+        FreezeCase{
+            "FreezeXUnderPush", RigidbodyConstraints::FreezePositionX, {5, 0, 1}, {true, false, false}},
+        FreezeCase{"FreezeAllPositions", RigidbodyConstraints::FreezePosition, {3, 3, 3}, {true, true, true}},
+        FreezeCase{
+            "RotationOnlyMoves", RigidbodyConstraints::FreezeRotation, {1, 0, 1}, {false, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, FrozenRotationKeepsABodyUpright) {
@@ -162,6 +169,7 @@ TEST_F(PhysicsTest, KinematicBodyPushesADynamicOne) {
 struct GroundCase {
     const char* name;
     bool mesh;
+    friend void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Resting : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {};
@@ -185,7 +193,8 @@ TEST_P(Resting, FallingBodyComesToRestOnTheGround) {
     EXPECT_LT(glm::length(walker.velocity()), 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, Resting, ::testing::Values(GroundCase{"OnABox", false}, GroundCase{"OnATriangleMesh", true}),
+INSTANTIATE_TEST_SUITE_P(Physics, Resting,
+                         ::testing::Values(GroundCase{"OnABox", false}, GroundCase{"OnATriangleMesh", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, IgnoredLayersFallThroughEachOther) {
@@ -278,6 +287,41 @@ TEST_F(PhysicsTest, StatsCountBulletObjects) {
     Step();
     EXPECT_EQ(tv::Stats::bodies, 1u);
 }
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+struct SupportCase {
+    const char* name;
+    void (*remove)(tv::Object& platform);
+    friend void PrintTo(const SupportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LostSupport : public PhysicsTest, public ::testing::WithParamInterface<SupportCase> {};
+
+TEST_P(LostSupport, WakesABodyThatSleptOnIt) {
+    tv::Object& platform = Box("Platform", glm::vec3(0, -0.5f, 0), glm::vec3(4, 1, 4)).gameObject();
+    auto& crate = Box("Crate", glm::vec3(0, 0.5f, 0));
+    tv::Rigidbody& body = crate.gameObject().AddComponent<tv::Rigidbody>();
+    StepSeconds(4.0);
+    ASSERT_TRUE(body.IsSleeping());
+    GetParam().remove(platform);
+    StepSeconds(1.0);
+    EXPECT_LT(crate.transform().position().y, -1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LostSupport,
+    ::testing::Values(
+        SupportCase{"Deactivated", [](tv::Object& p) { p.SetActive(false); }},
+        SupportCase{"Destroyed", [](tv::Object& p) { tv::DestroyImmediate(&p); }},
+        SupportCase{"MovedAway", [](tv::Object& p) { p.transform().SetPosition(glm::vec3(0, -0.5f, 10)); }},
+        SupportCase{"MadeATrigger",
+                    [](tv::Object& p) { p.GetComponent<tv::BoxCollider>()->isTrigger = true; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tvtest

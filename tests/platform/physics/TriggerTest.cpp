@@ -46,6 +46,17 @@ TEST_F(TriggerTest, StayComesOncePerFixedStepNotPerFrame) {
     EXPECT_EQ(trigger.Count("Stay"), 4);
 }
 
+TEST_F(TriggerTest, ABodyAsleepInsideStaysReported) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.0f));
+    StepSeconds(5.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    trigger.events.clear();
+    Step(10);
+    EXPECT_EQ(trigger.Count("Stay"), 10);
+    EXPECT_EQ(trigger.Count("Exit"), 0);
+}
+
 TEST_F(TriggerTest, BodyFallingIntoTriggerEntersWhileInside) {
     TriggerLog& trigger = TriggerAtOrigin();
     Ball("Ball", glm::vec3(0, 3, 0), /*gravity=*/true);
@@ -59,6 +70,7 @@ struct EndCase {
     const char* name;
     void (*end)(Object& trigger, Object& ball);
     void (*restore)(Object& trigger, Object& ball);  // null: nothing comes back
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OverlapEnd : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
@@ -85,14 +97,15 @@ TEST_P(OverlapEnd, IsSilentAndReturningGivesANewEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, OverlapEnd,
-    ::testing::Values(
-        EndCase{"BallDeactivated", [](Object&, Object& b) { b.SetActive(false); },
-                [](Object&, Object& b) { b.SetActive(true); }},
-        EndCase{"TriggerDeactivated", [](Object& t, Object&) { t.SetActive(false); },
-                [](Object& t, Object&) { t.SetActive(true); }},
-        EndCase{"BallColliderDisabled", [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(false); },
-                [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(true); }},
-        EndCase{"BallDestroyed", [](Object&, Object& b) { tv::DestroyImmediate(&b); }, nullptr}),
+    ::testing::Values(EndCase{"BallDeactivated", [](Object&, Object& b) { b.SetActive(false); },
+                              [](Object&, Object& b) { b.SetActive(true); }},
+                      EndCase{"TriggerDeactivated", [](Object& t, Object&) { t.SetActive(false); },
+                              [](Object& t, Object&) { t.SetActive(true); }},
+                      EndCase{"BallColliderDisabled",
+                              [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(false); },
+                              [](Object&, Object& b) { b.GetComponent<tv::Collider>()->SetEnabled(true); }},
+                      EndCase{"BallDestroyed", [](Object&, Object& b) { tv::DestroyImmediate(&b); },
+                              nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PartnerCase {
@@ -100,6 +113,7 @@ struct PartnerCase {
     bool body;
     bool kinematic;
     int enters;
+    friend void PrintTo(const PartnerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TriggerPartner : public TriggerTest, public ::testing::WithParamInterface<PartnerCase> {};
@@ -237,6 +251,58 @@ TEST_F(TriggerTest, ChangingALayerAtRunTimeIsHonoured) {
     ball.gameObject().layer = 8;
     Step();
     EXPECT_EQ(trigger.events, (Strings{"Enter Ball", "Exit Ball"}));
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// Callbacks that change the world under the dispatcher's feet: every one must be safe.
+class Hostile : public tv::Component {
+public:
+    int calls = 0;
+    void OnTriggerEnter(tv::Collider& other) override { Mess(other); }
+    void OnTriggerStay(tv::Collider& other) override { Mess(other); }
+    void Mess(tv::Collider& other) {
+        ++calls;
+        switch (calls % 5) {
+            case 0:
+                tv::Object::Create("Spawned").AddComponent<tv::SphereCollider>().isTrigger = true;
+                break;
+            case 1:
+                other.transform().SetPosition(other.transform().position() + glm::vec3(0.01f, 0, 0));
+                break;
+            case 2:
+                tv::Physics::OverlapSphere(glm::vec3(0), 3.0f);
+                break;
+            case 3:
+                if (other.attachedRigidbody()) tv::DestroyImmediate(&other.attachedRigidbody()->gameObject());
+                break;
+            default:
+                other.SetEnabled(false);
+                break;
+        }
+    }
+};
+
+TEST_F(PhysicsTest, CallbacksMayAddMoveQueryDisableAndDestroy) {
+    auto& zone = Box("Zone", glm::vec3(0), glm::vec3(6.0f));
+    zone.isTrigger = true;
+    Hostile& hostile = zone.gameObject().AddComponent<Hostile>();
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 6; ++i) {
+            tv::Object& body = At("Body", glm::vec3(-2.0f + 0.8f * i, 0, 0));
+            body.AddComponent<tv::Rigidbody>().useGravity = false;
+            Sphere("Part", body.transform().position(), 0.3f, &body);
+            Box("Part", body.transform().position() + glm::vec3(0, 0.5f, 0), glm::vec3(0.3f), &body);
+            body.AddComponent<Hostile>();
+        }
+        Step(6);
+    }
+    EXPECT_GT(hostile.calls, 10);
+    EXPECT_TRUE(ErrorLines().empty());
 }
 
 }  // namespace

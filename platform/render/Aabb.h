@@ -1,21 +1,22 @@
 #pragma once
-// Axis-aligned boxes and view frustums, for culling and picking.
+// Axis-aligned boxes (min and max corners) and view frustums, for culling and picking. The
+// colliders' bounds (centre and extents) are tv::Bounds in platform/physics.
 #include <glm/glm.hpp>
 
 namespace tv {
 
-struct Bounds {
+struct Aabb {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
 
     glm::vec3 center() const { return (min + max) * 0.5f; }
     glm::vec3 extents() const { return (max - min) * 0.5f; }  ///< half the size on each axis
-    void Encapsulate(const Bounds& b) {
+    void Encapsulate(const Aabb& b) {
         min = glm::min(min, b.min);
         max = glm::max(max, b.max);
     }
     /// The box around this box carried by `m` (rotation, scale, translation).
-    Bounds Transformed(const glm::mat4& m) const;
+    Aabb Transformed(const glm::mat4& m) const;
 };
 
 /// The six planes of a view volume, pointing inwards, from a view-projection matrix.
@@ -24,7 +25,7 @@ struct Frustum {
 
     static Frustum FromMatrix(const glm::mat4& viewProjection);
     /// False only when the box is wholly outside one plane (conservative near the corners).
-    bool Intersects(const Bounds& b) const;
+    bool Intersects(const Aabb& b) const;
 };
 
 }  // namespace tv

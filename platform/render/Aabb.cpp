@@ -1,10 +1,10 @@
-#include "platform/render/Bounds.h"
+#include "platform/render/Aabb.h"
 
 #include <cmath>
 
 namespace tv {
 
-Bounds Bounds::Transformed(const glm::mat4& m) const {
+Aabb Aabb::Transformed(const glm::mat4& m) const {
     // Arvo's method: the new half-size is the absolute matrix times the old half-size.
     glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1.0f));
     glm::vec3 e = extents();
@@ -30,7 +30,7 @@ Frustum Frustum::FromMatrix(const glm::mat4& vp) {
     return f;
 }
 
-bool Frustum::Intersects(const Bounds& b) const {
+bool Frustum::Intersects(const Aabb& b) const {
     glm::vec3 c = b.center(), e = b.extents();
     for (const glm::vec4& p : planes) {
         glm::vec3 n(p);
