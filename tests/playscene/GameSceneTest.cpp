@@ -10,7 +10,7 @@
 #include "platform/core/Screen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/scenefile/Fields.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scenefile/SceneRefs.h"
 #include "platform/scenefile/Templates.h"
 #include "platform/ui/Button.h"
@@ -141,9 +141,8 @@ TEST_F(GameSceneTest, TheMissionTemplateHoldsTheFourCharactersInOrder) {
         Object& c = people.transform().GetChild(i).gameObject();
         EXPECT_EQ(c.name, expected[i].name);
         EXPECT_EQ(c.tag(), "People");
-        ASSERT_NE(c.GetComponent("MeshRenderer"), nullptr);
-        EXPECT_EQ(c.GetComponent("MeshRenderer")->type().FindField("mesh")->get(*c.GetComponent("MeshRenderer"), tv::NullRefContext()),
-                  expected[i].mesh);
+        ASSERT_NE(c.GetComponent<tv::MeshRenderer>(), nullptr);
+        EXPECT_EQ(c.GetComponent<tv::MeshRenderer>()->mesh, expected[i].mesh);
         EXPECT_NE(c.transform().Find(expected[i].audio), nullptr) << expected[i].audio;
     }
     Object* guards = mission->transform().Find("StaticZombies") ? &mission->transform().Find("StaticZombies")->gameObject() : nullptr;
