@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libopenal-dev
+  libegl1 libegl-mesa0 libgl1-mesa-dri
   libsqlite3-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
