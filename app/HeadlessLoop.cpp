@@ -35,6 +35,8 @@ private:
 }  // namespace
 
 int RunHeadless(const Options& options) {
+    // A script that cannot be read stops the run before anything starts.
+    ScriptReader reader(options.script.empty() ? "-" : options.script);
     Game game(options);
     HeadlessHost host(game.engine(), options.dt > 0 ? options.dt : 1.0 / 60.0);
     try {
@@ -44,7 +46,6 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     Automation automation(host);
-    ScriptReader reader(options.script.empty() ? "-" : options.script);
     std::string line;
     while (!automation.quitRequested() && !tv::Application::quitRequested() && reader.Next(line)) {
         std::string answer = automation.Execute(line);

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <memory>
 #include <cstdio>
 
 #include <SDL2/SDL.h>
@@ -50,6 +51,8 @@ private:
 }  // namespace
 
 int RunWindowed(const Options& options) {
+    std::unique_ptr<ScriptReader> reader;
+    if (!options.script.empty()) reader = std::make_unique<ScriptReader>(options.script);
     Game game(options);
     tv::Window window;
     try {
@@ -75,10 +78,9 @@ int RunWindowed(const Options& options) {
         return 0;
     }
     Automation automation(host);
-    if (!options.script.empty()) {
-        ScriptReader reader(options.script);
+    if (reader) {
         std::string line;
-        while (!automation.quitRequested() && !tv::Application::quitRequested() && !host.closed() && reader.Next(line)) {
+        while (!automation.quitRequested() && !tv::Application::quitRequested() && !host.closed() && reader->Next(line)) {
             std::string answer = automation.Execute(line);
             if (answer.empty()) continue;
             std::fwrite(answer.data(), 1, answer.size(), stdout);

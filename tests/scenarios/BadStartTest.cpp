@@ -1,0 +1,34 @@
+// Runs that cannot start say why on standard error and end with an exit code, never a crash.
+#include "GameRun.h"
+#include "support/EngineFixture.h"
+
+namespace tvtest {
+namespace {
+
+class BadStartTest : public EngineTest {};
+
+TEST_F(BadStartTest, AnUnknownStartSceneEndsTheRunWithItsName) {
+    const GameRun run = RunGame(dataDir(), {"scene", "quit"}, {"--scene", "Nowhere"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.answers.empty()) << "no command runs in a game that did not start";
+    EXPECT_NE(run.log.find("scene \"Nowhere\" not found"), std::string::npos) << run.log;
+}
+
+TEST_F(BadStartTest, BadOptionsAreRefusedWithAMessage) {
+    const GameRun run = RunGame(dataDir(), {"quit"}, {"--network", "satellite"});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.exitCode, 134) << "not an abort";
+    EXPECT_NE(run.log.find("--network"), std::string::npos) << run.log;
+}
+
+TEST_F(BadStartTest, AMalformedCommandIsAnsweredAndTheSessionGoesOn) {
+    const GameRun run = RunGame(dataDir(), {"frames -1", "teleport 1 2", "scene", "quit"});
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 4u) << run.log;
+    EXPECT_EQ(run.answers[0]["ok"], false);
+    EXPECT_EQ(run.answers[1]["error"], "unknown command \"teleport\"");
+    EXPECT_EQ(run.answers[2]["scene"], "MainScene");
+}
+
+}  // namespace
+}  // namespace tvtest
