@@ -1,5 +1,6 @@
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <cstdio>
 
 #include <SDL2/SDL.h>
@@ -23,6 +24,11 @@ public:
         : engine_(engine), window_(window), fixedDt_(fixedDt), last_(std::chrono::steady_clock::now()) {}
 
     void RunFrame() override {
+        if (fixedDt_ <= 0) {
+            // Real-time play runs at the display's pace, at most 60 frames a second, rather than
+            // as fast as the machine can: the loading screen counts frames.
+            std::this_thread::sleep_until(last_ + std::chrono::microseconds(16600));
+        }
         auto now = std::chrono::steady_clock::now();
         double real = std::chrono::duration<double>(now - last_).count();
         last_ = now;
@@ -61,6 +67,8 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "tarnvale: %s\n", e.what());
         return 1;
     }
+    // A player's window follows the display's refresh; runs with a fixed frame time go flat out.
+    if (options.dt <= 0) window.SetVsync(true);
     WindowHost host(game.engine(), window, options.dt);
     try {
         game.Boot([&] { host.RunFrame(); });

@@ -130,6 +130,8 @@ bool Window::PollEvents() {
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }
 
+bool Window::SetVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
 void Window::Finish() { glFinish(); }
 
 std::vector<unsigned char> Window::ReadPixels() const {

@@ -22,6 +22,8 @@ public:
     /// Feeds pending platform events to Input; false once the user closed the window.
     bool PollEvents();
     void Present();
+    /// Waits for the display's refresh on each Present; false when the driver cannot.
+    bool SetVsync(bool on);
     /// Waits until everything drawn so far is finished (benchmarks time whole frames).
     void Finish();
     int width() const;
