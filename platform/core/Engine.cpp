@@ -142,20 +142,16 @@ void Engine::Retag(Object& o, const std::string& oldTag) {
 }
 
 namespace {
-void SceneOrderKey(const Engine& e, const Object& o, std::vector<int>& key) {
-    key.clear();
+// Sibling indices from the root down: comparing two keys compares depth-first scene order.
+std::vector<int> SceneOrderKey(const Object& o) {
+    std::vector<int> key;
     for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
     std::reverse(key.begin(), key.end());
-    (void)e;
+    return key;
 }
 }  // namespace
 
-bool Engine::BeforeInSceneOrder(const Object& a, const Object& b) const {
-    std::vector<int> ka, kb;
-    SceneOrderKey(*this, a, ka);
-    SceneOrderKey(*this, b, kb);
-    return ka < kb;
-}
+bool Engine::BeforeInSceneOrder(const Object& a, const Object& b) const { return SceneOrderKey(a) < SceneOrderKey(b); }
 
 int Engine::RootIndexOf(const Object& o) const {
     auto it = std::find(roots_.begin(), roots_.end(), &o);
@@ -172,10 +168,7 @@ void Engine::RefreshActive(Object& o) {
     if (o.destroyed_) return;
     Object* parent = o.transform_.parent_ ? &o.transform_.parent_->gameObject() : nullptr;
     bool now = o.inScene_ && !o.isTemplate_ && o.activeSelf_ && (!parent || parent->activeInHierarchy_);
-    if (now == o.activeInHierarchy_) {
-        // Children may still differ when this object was just placed under a new parent.
-        return;
-    }
+    if (now == o.activeInHierarchy_) return;  // the children depend on this object alone
     o.activeInHierarchy_ = now;
     if (now) {
         for (std::size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) Wake(*o.components_[i]);
