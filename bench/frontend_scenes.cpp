@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/device/Device.h"
+#include "support/ScratchDataDir.h"
 #include "platform/scenefile/SceneFile.h"
 #include "savedata/DbScript.h"
 
@@ -28,24 +29,17 @@ class FrontEnd {
 public:
     FrontEnd() {
         tv::Log::SetConsole(false);
-        std::string dir = (fs::temp_directory_path() / "tarnvale-bench-XXXXXX").string();
-        if (!mkdtemp(dir.data())) std::abort();
-        dir_ = dir;
-        tv::Device::SetDataDir(dir_);
         engine_ = std::make_unique<tv::Engine>();
         engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
     }
     ~FrontEnd() {
         engine_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        tv::Device::Reset();
     }
     tv::Engine& engine() { return *engine_; }
-    std::string savePath() const { return dir_ + "/StreamingAssets/Tarnvale.db"; }
+    std::string savePath() const { return dir_.path() + "/StreamingAssets/Tarnvale.db"; }
 
 private:
-    std::string dir_;
+    tvtest::ScratchDataDir dir_;
     std::unique_ptr<tv::Engine> engine_;
 };
 

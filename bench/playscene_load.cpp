@@ -4,8 +4,6 @@
 // busiest level.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,13 +11,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
+#include "support/ScratchDataDir.h"
 #include "platform/input/Input.h"
 #include "platform/scenefile/SceneFile.h"
 #include "savedata/DbScript.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -28,10 +25,6 @@ class PlayScene {
 public:
     explicit PlayScene(int level) {
         tv::Log::SetConsole(false);
-        std::string dir = (fs::temp_directory_path() / "tarnvale-bench-XXXXXX").string();
-        if (!mkdtemp(dir.data())) std::abort();
-        dir_ = dir;
-        tv::Device::SetDataDir(dir_);
         engine_ = std::make_unique<tv::Engine>();
         engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
         DbScript::DataBaseConnection();
@@ -40,15 +33,12 @@ public:
     }
     ~PlayScene() {
         engine_.reset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        tv::Device::Reset();
         DbScript::ConnectionString.clear();
     }
     tv::Engine& engine() { return *engine_; }
 
 private:
-    std::string dir_;
+    tvtest::ScratchDataDir dir_;
     std::unique_ptr<tv::Engine> engine_;
 };
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Stats.h"
 #include "platform/device/Device.h"
+#include "support/ScratchDataDir.h"
 #include "platform/input/Input.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/Window.h"
@@ -29,18 +29,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double kFrame = 1.0 / 60.0;
 
 void BM_GameSceneDrawnFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     tv::Log::SetConsole(false);
-    std::string dir = (fs::temp_directory_path() / "tarnvale-bench-XXXXXX").string();
-    if (!mkdtemp(dir.data())) std::abort();
-    tv::Device::SetDataDir(dir);
     {
+        tvtest::ScratchDataDir dir;
         tv::Window window;
         window.Open("bench", 1280, 720);
         tv::Engine engine;
@@ -82,9 +78,6 @@ void BM_GameSceneDrawnFrame(benchmark::State& state) {
         LoadingScript::Level = 0;
         DbScript::ConnectionString.clear();
     }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    tv::Device::Reset();
 }
 BENCHMARK(BM_GameSceneDrawnFrame)->Arg(50)->Arg(10)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
 

@@ -2,35 +2,24 @@
 // update row 1), as every game component does them, on a file in a temporary folder.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/device/Device.h"
+#include "support/ScratchDataDir.h"
 #include "savedata/DbScript.h"
 #include "savedata/EncryptandDecrypt.h"
 #include "savedata/SaveStore.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SaveFolder {
 public:
     SaveFolder() {
-        std::string dir = (fs::temp_directory_path() / "tarnvale-bench-XXXXXX").string();
-        if (!mkdtemp(dir.data())) std::abort();
-        dir_ = dir;
-        tv::Device::SetDataDir(dir_);
         DbScript::DataBaseConnection();
         DbScript::CreateTable();
     }
-    ~SaveFolder() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
 
 private:
-    std::string dir_;
+    tvtest::ScratchDataDir dir_;
 };
 
 void BM_SaveRead(benchmark::State& state) {

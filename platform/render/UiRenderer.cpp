@@ -1,14 +1,15 @@
 #include "platform/render/UiRenderer.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiDrawList.h"
@@ -40,20 +41,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024];
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("UI shader: ") + log);
-    }
-    return s;
-}
-
 GLuint MakeTexture(int w, int h, const void* rgba) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -71,8 +58,8 @@ GLuint MakeTexture(int w, int h, const void* rgba) {
 // old ones went with their context.
 struct Gpu {
     std::uint64_t context = 0;
-    GLuint program = 0, vao = 0, vbo = 0, atlas = 0;
-    GLint screenLocation = -1;
+    std::unique_ptr<GlProgram> program;
+    GLuint vao = 0, vbo = 0, atlas = 0;
     std::uint32_t atlasGeneration = 0;
     struct Own {
         GLuint texture = 0;
@@ -81,16 +68,9 @@ struct Gpu {
     std::map<std::string, Own> textures;
 
     void Create() {
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        screenLocation = glGetUniformLocation(program, "uScreen");
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+        program = std::make_unique<GlProgram>("ui", kVertexShader, kFragmentShader);
+        program->Use();
+        program->Set("uTexture", 0);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -181,8 +161,8 @@ void UiRenderer::Draw() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    glUseProgram(gpu.program);
-    glUniform2f(gpu.screenLocation, static_cast<float>(Screen::width), static_cast<float>(Screen::height));
+    gpu.program->Use();
+    gpu.program->Set("uScreen", glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)));
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)), data.vertices.data(), GL_STREAM_DRAW);

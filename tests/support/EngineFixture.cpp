@@ -32,11 +32,7 @@ void EngineTest::SetUp() {
     tv::Screen::height = 720;
     // Every test gets its own empty data folder: a save never leaks between tests, and the
     // developer's own save is never touched.
-    tv::Device::Reset();
-    std::string dir = (std::filesystem::temp_directory_path() / "tarnvale-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(dir.data()), nullptr) << "cannot make a temporary data folder";
-    dataDir_ = dir;
-    tv::Device::SetDataDir(dataDir_);
+    dataDir_ = std::make_unique<ScratchDataDir>();
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
     engine_->ResetScene("Test");
@@ -46,9 +42,7 @@ void EngineTest::SetUp() {
 void EngineTest::TearDown() {
     automation_.reset();
     engine_.reset();
-    std::error_code ignored;
-    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ignored);
-    tv::Device::Reset();
+    dataDir_.reset();
 }
 
 tv::Object& EngineTest::Make(const std::string& name, tv::Object* parent) { return tv::Object::Create(name, parent); }

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "support/ScratchDataDir.h"
 
 namespace tvtest {
 
@@ -41,7 +42,7 @@ protected:
 
     double dt = 1.0 / 60.0;  ///< frame time used by Step
     /// This test's own empty data folder (Device::dataPath), removed after the test.
-    const std::string& dataDir() const { return dataDir_; }
+    const std::string& dataDir() const { return dataDir_->path(); }
 
     // AutomationHost
     void RunFrame() override { engine_->Frame(dt); }
@@ -54,7 +55,7 @@ protected:
 private:
     std::unique_ptr<tv::Engine> engine_;
     std::unique_ptr<app::Automation> automation_;
-    std::string dataDir_;
+    std::unique_ptr<ScratchDataDir> dataDir_;
 };
 
 }  // namespace tvtest

@@ -283,7 +283,9 @@ std::vector<Frame> Record(const std::function<void()>& frame, Animator& a, bool 
     for (int f = 0; f < 800; ++f) {
         PlayScript(a, f);
         frame();
-        if (pose) EXPECT_FALSE(a.skinMatrices().empty());
+        if (pose) {
+            EXPECT_FALSE(a.skinMatrices().empty());
+        }
         seen.push_back({a.GetCurrentStateName(), a.currentState(1).name, a.currentState().normalizedTime});
     }
     return seen;
