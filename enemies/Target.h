@@ -2,7 +2,6 @@
 // The health of a zombie. Everything that hurts a zombie calls TakeDamage.
 #include "platform/core/Component.h"
 
-
 class Target : public tv::Component {
     friend struct tv::TypeDescriber<Target>;
 
