@@ -143,6 +143,12 @@ T* Object::GetComponent() const {
 }
 
 template <class T>
+T& Object::Require(const Asker& asker) const {
+    if (T* p = GetComponent<T>()) return *p;
+    ThrowMissingComponent(TypeOf<T>(), asker);
+}
+
+template <class T>
 std::vector<T*> Object::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {

@@ -38,4 +38,9 @@ void ThrowMissing(const char* what) {
                                 " but the game is still trying to access it.");
 }
 
+void ThrowUnset(std::string_view field, bool destroyed) {
+    throw MissingReferenceError(std::string(field) +
+                                (destroyed ? " refers to an object that has been destroyed" : " is not set"));
+}
+
 }  // namespace tv::detail

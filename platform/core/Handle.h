@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -48,6 +49,8 @@ private:
 SlotTable& ObjectSlots();
 SlotTable& ComponentSlots();
 [[noreturn]] void ThrowMissing(const char* what);
+/// "<field> is not set" or "<field> refers to an object that has been destroyed".
+[[noreturn]] void ThrowUnset(std::string_view field, bool destroyed);
 
 }  // namespace detail
 
@@ -96,5 +99,14 @@ public:
 private:
     SlotRef ref_;
 };
+
+/// The target of a reference that the scene must set, `field` naming it ("Player.CapsuleCol"),
+/// or a MissingReferenceError that says which one is unset or destroyed.
+template <class T>
+T& Need(const Handle<T>& h, std::string_view field) {
+    T* p = h.get();
+    if (!p) detail::ThrowUnset(field, h.slotRef().generation != 0);
+    return *p;
+}
 
 }  // namespace tv

@@ -1,10 +1,17 @@
 #include "platform/core/Object.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 
 namespace tv {
+
+std::string Asker::text() const {
+    if (!component_) return words_;
+    return component_->typeName() + " on \"" + component_->gameObject().path() + "\"";
+}
 
 Object::Object(std::string n) : name(std::move(n)) {}
 Object::~Object() = default;
@@ -131,6 +138,20 @@ std::vector<Object*> Object::FindGameObjectsWithTag(std::string_view tag) {
     }
     std::sort(out.begin(), out.end(), [&](Object* a, Object* b) { return e.BeforeInSceneOrder(*a, *b); });
     return out;
+}
+
+Object& Object::RequireNamed(std::string_view nameOrPath, const Asker& asker) {
+    if (Object* o = Find(nameOrPath)) return *o;
+    throw std::runtime_error("no active object named \"" + std::string(nameOrPath) + "\", which " + asker.text() + " needs");
+}
+
+Object& Object::RequireWithTag(std::string_view tag, const Asker& asker) {
+    if (Object* o = FindWithTag(tag)) return *o;
+    throw std::runtime_error("no active object tagged \"" + std::string(tag) + "\", which " + asker.text() + " needs");
+}
+
+void Object::ThrowMissingComponent(const ComponentType& type, const Asker& asker) const {
+    throw std::runtime_error("\"" + path() + "\" has no " + type.name + ", which " + asker.text() + " needs");
 }
 
 Object& Instantiate(const Object& original, Object* parent) {

@@ -14,6 +14,20 @@ namespace tv {
 class Component;
 struct ComponentType;
 
+/// Who needs an object or component that a Require look-up did not find, for its error: a
+/// component ("MapCamera on \"MinimapCamera\"") or a few words ("the test").
+class Asker {
+public:
+    Asker(const Component& component) : component_(&component) {}
+    Asker(const char* words) : words_(words) {}
+    /// Made only for an error.
+    std::string text() const;
+
+private:
+    const Component* component_ = nullptr;
+    const char* words_ = "";
+};
+
 class Object {
 public:
     std::string name;
@@ -50,6 +64,10 @@ public:
     /// This object first, then its ancestors; inactive ones skipped unless asked.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
+    /// GetComponent for a component the asker cannot do without: an error naming this object,
+    /// the class and the asker when there is none.
+    template <class T>
+    T& Require(const Asker& asker) const;
     /// First component whose registered class name is `typeName`, or null.
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -67,6 +85,10 @@ public:
     static Object* FindWithTag(std::string_view tag);
     /// Every active object with the tag, in scene order.
     static std::vector<Object*> FindGameObjectsWithTag(std::string_view tag);
+    /// Find and FindWithTag for an object the asker cannot do without: when none is active, an
+    /// error naming the name (or tag) and the asker, which the engine logs like any other.
+    static Object& RequireNamed(std::string_view nameOrPath, const Asker& asker);
+    static Object& RequireWithTag(std::string_view tag, const Asker& asker);
 
 private:
     friend class Engine;
@@ -76,6 +98,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> c, const ComponentType& type);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+    [[noreturn]] void ThrowMissingComponent(const ComponentType& type, const Asker& asker) const;
 
     std::string tag_ = "Untagged";
     Transform transform_{*this};

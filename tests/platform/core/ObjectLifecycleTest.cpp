@@ -207,5 +207,55 @@ TEST_F(LifecycleTest, FindByTagSkipsInactiveObjectsAndFollowsSceneOrder) {
     EXPECT_EQ(Object::FindWithTag("Enemy"), nullptr);
 }
 
+// What a lookup throws, or "" when it finds what it looks for.
+template <class F>
+std::string ErrorOf(F lookup) {
+    try {
+        lookup();
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST_F(LifecycleTest, RequiredLookupsFindWhatFindFindsOrNameWhatIsMissingAndWhoAsked) {
+    Object& asker = Make("Asker");
+    CountingProbe& probe = asker.AddComponent<CountingProbe>();
+    Object& a = Make("A");
+    a.SetTag("Enemy");
+    Object& child = Make("Child", &a);
+    EXPECT_EQ(&Object::RequireWithTag("Enemy", probe), &a);
+    EXPECT_EQ(&Object::RequireNamed("A/Child", probe), &child);
+    EXPECT_EQ(&Object::RequireNamed("Child", "the test"), &child);
+    EXPECT_EQ(&asker.Require<CountingProbe>(probe), &probe);
+    EXPECT_EQ(&tv::Need(tv::Handle<Object>(&a), "Probe.target"), &a);
+
+    tv::Handle<Object> unset, gone = &Make("Gone");
+    tv::DestroyImmediate(gone.get());
+    EXPECT_THROW(tv::Need(gone, "Probe.target"), tv::MissingReferenceError);
+    a.SetActive(false);
+    const std::string who = tv::TypeOf<CountingProbe>().name + " on \"Asker\"";
+    const struct {
+        const char* name;
+        std::string error;
+        std::string expected;
+    } cases[] = {
+        {"InactiveTagged", ErrorOf([&] { Object::RequireWithTag("Enemy", probe); }),
+         "no active object tagged \"Enemy\", which " + who + " needs"},
+        {"UnknownTag", ErrorOf([&] { Object::RequireWithTag("Friend", "the test"); }),
+         "no active object tagged \"Friend\", which the test needs"},
+        {"InactivePath", ErrorOf([&] { Object::RequireNamed("A/Child", probe); }),
+         "no active object named \"A/Child\", which " + who + " needs"},
+        {"UnknownName", ErrorOf([&] { Object::RequireNamed("Nobody", "the test"); }),
+         "no active object named \"Nobody\", which the test needs"},
+        {"MissingComponent", ErrorOf([&] { child.Require<CountingProbe>(probe); }),
+         "\"A/Child\" has no " + tv::TypeOf<CountingProbe>().name + ", which " + who + " needs"},
+        {"UnsetField", ErrorOf([&] { tv::Need(unset, "Probe.target"); }), "Probe.target is not set"},
+        {"DestroyedTarget", ErrorOf([&] { tv::Need(gone, "Probe.target"); }),
+         "Probe.target refers to an object that has been destroyed"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.error, c.expected) << c.name;
+}
+
 }  // namespace
 }  // namespace tvtest
