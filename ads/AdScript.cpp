@@ -6,9 +6,7 @@
 TV_REGISTER_COMPONENT(AdScript) { t.Static("AdInstance", &AdScript::AdInstance); }
 
 AdScript& AdScript::Instance() {
-    AdScript* a = AdInstance.get();
-    if (!a) throw tv::MissingReferenceError("AdScript.AdInstance is not set: the scene has no AdScript");
-    return *a;
+    return tv::Need(AdInstance, "AdScript.AdInstance (the scene's AdScript)");
 }
 
 bool AdScript::GiftLoaded() { return false; }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "frontend/StorePages.h"
+#include "hud/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
 #include "platform/scenefile/Fields.h"
@@ -93,9 +94,7 @@ void LoadingScript::GameLevelLoading() {
             throw std::out_of_range("background index " + std::to_string(index) + " is outside SpriteImages (" +
                                     std::to_string(SpriteImages.size()) + " pictures)");
         }
-        tv::Image* picture = LoadingImgPanel->GetComponent<tv::Image>();
-        if (!picture) throw tv::MissingReferenceError("\"" + LoadingImgPanel->path() + "\" has no Image");
-        picture->sprite = SpriteImages[static_cast<std::size_t>(index)];
+        LoadingImgPanel->Require<tv::Image>(*this).sprite = SpriteImages[static_cast<std::size_t>(index)];
         const std::int64_t next = index + 1 >= kBackgrounds ? 0 : index + 1;
         SaveStore::Write(SaveValue::Image, next, save, *EncryptInstance);
     }
@@ -122,7 +121,7 @@ void LoadingScript::Loading() {
     LoadStart += 1;
     if (LoadStart < MaxLoad) LoadRender->transform().SetLocalScale({LoadStart, 1.0f, 1.0f});
     if (LoadStart == 700.0f) {
-        tv::SceneManager::LoadScene("GameScene");
+        tv::SceneManager::LoadScene(names::GameScene);
         return;
     }
     for (std::size_t i = 0; i < std::size(kSteps); ++i) {

@@ -1,8 +1,6 @@
 #include "hud/MapCamera.h"
 
-#include <stdexcept>
-
-#include "hud/PlayerLookup.h"
+#include "hud/SceneNames.h"
 #include "platform/core/Transform.h"
 #include "platform/scenefile/Fields.h"
 
@@ -12,13 +10,12 @@ TV_REGISTER_COMPONENT(MapCamera) {
 }
 
 void MapCamera::Start() {
-    tv::Object& player = hud::FindPlayerObject("the minimap camera");
+    tv::Object& player = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, *this);
     PlayerTransform = player.handle();
     Difference = transform().position() - player.transform().position();
 }
 
 void MapCamera::LateUpdate() {
-    tv::Object* player = PlayerTransform.get();
-    if (!player) throw std::runtime_error("the player that the minimap camera follows is gone");
-    transform().SetPosition(player->transform().position() + Difference);
+    const tv::Object& player = tv::Need(PlayerTransform, "MapCamera.PlayerTransform");
+    transform().SetPosition(player.transform().position() + Difference);
 }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "hud/PlayerLookup.h"
+#include "hud/SceneNames.h"
 #include "platform/core/Transform.h"
 #include "platform/scenefile/Fields.h"
 
@@ -19,17 +19,16 @@ constexpr float kReach = 25;   // metres: the farthest a marker sits from the pl
 }  // namespace
 
 void MapNaviagationScript::Start() {
-    PlayerTransform = hud::FindPlayerObject("a minimap marker").handle();
+    PlayerTransform = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, *this).handle();
     YPostion = transform().position().y;
 }
 
 void MapNaviagationScript::LateUpdate() {
-    tv::Object* player = PlayerTransform.get();
-    if (!player) throw std::runtime_error("the player that the minimap marker points from is gone");
+    const tv::Object& player = tv::Need(PlayerTransform, "MapNaviagationScript.PlayerTransform");
     tv::Transform* marked = transform().parent();
     if (!marked) throw std::runtime_error("the minimap marker \"" + gameObject().path() + "\" marks nothing (no parent)");
     const glm::vec3 p = marked->position();
-    const glm::vec3 q = player->transform().position();
+    const glm::vec3 q = player.transform().position();
     if (glm::distance(p, q) > kNear) {
         DifferencePostion = p - q;
         if (glm::length(DifferencePostion) > kReach) DifferencePostion = glm::normalize(DifferencePostion) * kReach;

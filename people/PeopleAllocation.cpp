@@ -11,21 +11,19 @@
 TV_REGISTER_COMPONENT(PeopleAllocation) {}
 
 void PeopleAllocation::Start() {
-    tv::Object* playerObject = tv::Object::FindWithTag("PlayerHeadGo");
-    Player* player = playerObject ? playerObject->GetComponent<Player>() : nullptr;
-    if (!player) throw std::runtime_error("PeopleAllocation: no Player on an object tagged \"PlayerHeadGo\"");
+    Player& player = Player::Find(*this);
 
     const int index = tv::Random::Range(0, Player::max);
-    if (index < 0 || index >= static_cast<int>(player->PeopleValue.size())) {
+    if (index < 0 || index >= static_cast<int>(player.PeopleValue.size())) {
         throw std::out_of_range("PeopleAllocation: Player.max is " + std::to_string(Player::max) + " but PeopleValue holds " +
-                                std::to_string(player->PeopleValue.size()) + " characters");
+                                std::to_string(player.PeopleValue.size()) + " characters");
     }
-    const int kept = player->PeopleValue[index];
+    const int kept = player.PeopleValue[index];
     // Destroyed at the end of the frame, so the child indices hold during the loop.
     tv::Transform& holder = transform();
     for (int i = 0; i < holder.childCount(); ++i) {
         if (i != kept) tv::Destroy(&holder.GetChild(i).gameObject());
     }
-    player->PeopleValue.erase(player->PeopleValue.begin() + index);
+    player.PeopleValue.erase(player.PeopleValue.begin() + index);
     Player::max -= 1;
 }

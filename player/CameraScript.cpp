@@ -1,7 +1,6 @@
 #include "player/CameraScript.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Screen.h"
@@ -55,22 +54,15 @@ void CameraScript::LateUpdate() {
         }
     }
 
-    tv::Object* target = LookAt.get();
-    if (!target) throw std::runtime_error("CameraScript on \"" + gameObject().path() + "\": LookAt is empty");
+    const tv::Object& target = tv::Need(LookAt, "CameraScript.LookAt");
     dir = glm::vec3(1.0f, 1.0f, -distance);
     // A positive x angle pitches forward down in this engine, which swings the offset behind the
     // target upward: the elevation goes in as it is (negated, the camera would sit under the
     // ground looking up at the player).
     rotation = tv::math::Euler(yAngle, xAngle, 0.0f);
-    postion = target->transform().position() + rotation * dir;
+    postion = target.transform().position() + rotation * dir;
     if (!PlayerFalling()) transform().SetPosition(postion);
-    transform().LookAt(target->transform().position());
+    transform().LookAt(target.transform().position());
 }
 
-bool CameraScript::PlayerFalling() {
-    tv::Object* player = tv::Object::FindWithTag("PlayerHeadGo");
-    if (!player) throw std::runtime_error("no object tagged \"PlayerHeadGo\" for the camera to follow");
-    auto* p = player->GetComponent<Player>();
-    if (!p) throw std::runtime_error("\"" + player->path() + "\" has no Player component");
-    return p->fall;
-}
+bool CameraScript::PlayerFalling() { return Player::Find("the follow camera").fall; }

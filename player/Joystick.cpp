@@ -18,14 +18,6 @@ TV_REGISTER_COMPONENT(Joystick) {
     t.State("inputVector", &Joystick::inputVector);
 }
 
-namespace {
-tv::RectTransform& RectOf(const tv::Component& c, const char* what) {
-    auto* rect = c.GetComponent<tv::RectTransform>();
-    if (!rect) throw std::runtime_error(std::string("the joystick's ") + what + " \"" + c.gameObject().path() + "\" has no rect");
-    return *rect;
-}
-}  // namespace
-
 float Joystick::Horizontal() const {
     if (inputVector.x != 0) return inputVector.x;
     return tv::Input::GetAxis("Horizontal");
@@ -45,10 +37,8 @@ void Joystick::Start() {
 void Joystick::OnPointerDown(const tv::PointerEventData& eventData) { OnDrag(eventData); }
 
 void Joystick::OnDrag(const tv::PointerEventData& eventData) {
-    tv::Image* bg = bgImage.get();
-    tv::Image* knob = joystickImg.get();
-    if (!bg || !knob) throw std::runtime_error("the joystick \"" + gameObject().path() + "\" lacks its background or knob image");
-    const tv::RectTransform& bgRect = RectOf(*bg, "background");
+    const tv::RectTransform& bgRect = tv::Need(bgImage, "Joystick.bgImage").gameObject().Require<tv::RectTransform>(*this);
+    tv::Image& knob = tv::Need(joystickImg, "Joystick.joystickImg");
     glm::vec2 p;
     if (!tv::RectTransformUtility::ScreenPointToLocalPointInRectangle(bgRect, eventData.position,
                                                                       eventData.pressEventCamera, p)) {
@@ -59,19 +49,16 @@ void Joystick::OnDrag(const tv::PointerEventData& eventData) {
     p.y /= size.height();
     inputVector = glm::vec3(3.0f * p.x, 0.0f, 3.0f * p.y);
     if (glm::length(inputVector) > 1.0f) inputVector = glm::normalize(inputVector);
-    RectOf(*knob, "knob").anchoredPosition =
+    knob.gameObject().Require<tv::RectTransform>(*this).anchoredPosition =
         glm::vec2(inputVector.x * size.width() / 3.0f, inputVector.z * size.width() / 3.0f);
 }
 
 void Joystick::OnPointerUp(const tv::PointerEventData&) {
     inputVector = glm::vec3(0.0f);
-    if (tv::Image* knob = joystickImg.get()) RectOf(*knob, "knob").anchoredPosition = glm::vec2(0.0f);
-    tv::Object* player = tv::Object::FindWithTag("PlayerHeadGo");
-    if (!player) throw std::runtime_error("no object tagged \"PlayerHeadGo\" to stop");
-    auto* anim = player->GetComponent<tv::Animator>();
-    if (!anim) throw std::runtime_error("\"" + player->path() + "\" has no Animator");
-    anim->SetBool("Run", false);
-    auto* p = player->GetComponent<Player>();
-    if (!p) throw std::runtime_error("\"" + player->path() + "\" has no Player component");
-    p->StopInput();
+    if (tv::Image* knob = joystickImg.get()) {
+        knob->gameObject().Require<tv::RectTransform>(*this).anchoredPosition = glm::vec2(0.0f);
+    }
+    Player& player = Player::Find(*this);
+    player.gameObject().Require<tv::Animator>(*this).SetBool("Run", false);
+    player.StopInput();
 }

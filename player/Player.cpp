@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include "hud/SceneNames.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -152,8 +153,10 @@ TV_REGISTER_COMPONENT(Player) {
 
 Player::Player() { PeopleValue.reserve(4); }
 
+Player& Player::Find(const tv::Asker& asker) {
+    return tv::Object::RequireWithTag(names::tag::PlayerHeadGo, asker).Require<Player>(asker);
+}
+
 void ThrowUnsetPlayerField(const char* field, bool destroyed) {
-    throw tv::MissingReferenceError(std::string("Player.") + field +
-                                    (destroyed ? " refers to an object that has been destroyed"
-                                               : " is not set"));
+    tv::detail::ThrowUnset(std::string("Player.") + field, destroyed);
 }

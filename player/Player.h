@@ -48,6 +48,8 @@ public:
     static inline int SkyIndex = 0;             ///< index into SkyBoxMaterial of the current sky
 
     Player();
+    /// The Player on the one player object (tag "PlayerHeadGo"), or an error naming the asker.
+    static Player& Find(const tv::Asker& asker);
 
     // Fields in the order of the level designer's table; "scene" ones are set in the scene.
     glm::vec2 input{0.0f};                       ///< joystick input of this step: x horizontal, y vertical

@@ -5,12 +5,12 @@
 // help) and turns by setting its rotation. Directions are relative to the camera.
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string>
 
 #include "ads/AdScript.h"
 #include "frontend/LoadingScript.h"
 #include "hud/GameSceneAudioSourceClips.h"
+#include "hud/SceneNames.h"
 #include "people/SafeZoneTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -47,12 +47,6 @@ Gait GaitFor(bool running, bool rifle, bool pistol, bool aimingAhead) {
     if (rifle) return aimingAhead ? Gait{2.5f, 0.5f, &Clips::PlayerWalkSound} : Gait{2.5f, 0.72f, &Clips::PlayerWalkSound};
     if (pistol) return aimingAhead ? Gait{3.5f, 0.6f, &Clips::PlayerWalkSound} : Gait{3.5f, 0.4f, &Clips::PlayerWalkSound};
     return {3.0f, 0.5f, &Clips::PlayerWalkSound};
-}
-
-tv::Object& Named(const char* name) {
-    tv::Object* o = tv::Object::Find(name);
-    if (!o) throw std::runtime_error(std::string("no active object named \"") + name + "\"");
-    return *o;
 }
 
 float StepTime() { return static_cast<float>(tv::Time::deltaTime); }
@@ -97,7 +91,7 @@ void Player::FixedUpdate() {
             tv::AudioSource& action = Need(PlayerActionAudioSource, "PlayerActionAudioSource");
             action.PlayOneShot(Clips::PlayerBompBlastTerrified);
             action.volume = 0.4f;
-            const glm::vec3 gate = Named("EntryTrigger21").transform().position();
+            const glm::vec3 gate = tv::Object::RequireNamed(names::object::EntryTrigger21, *this).transform().position();
             const glm::vec3 p = transform().position();
             moveDirectionPush = {p.x - gate.x, 0, p.z - gate.z};
             Need(Rbody, "Rbody").AddForce({moveDirectionPush.x * 2500, 0, moveDirectionPush.z * 2500}, tv::ForceMode::Impulse);
@@ -161,17 +155,14 @@ void Player::ZoomOut() {
 }
 
 float& Player::CameraDistance() {
-    tv::Object& camera = Need(cam, "cam");
-    CameraScript* follow = camera.GetComponent<CameraScript>();
-    if (!follow) throw std::runtime_error("the camera \"" + camera.path() + "\" has no CameraScript");
-    return follow->distance;
+    return Need(cam, "cam").Require<CameraScript>(*this).distance;
 }
 
 void Player::WalkIntoSafeZone() {
     tv::Animator& animator = Need(anim, "anim");
     if (Winning) {
         if (!WinningExist) {
-            FaceTowards(Named("WallHouseCamera").transform().position());
+            FaceTowards(tv::Object::RequireNamed(names::object::WallHouseCamera, *this).transform().position());
             animator.SetTrigger("Winning");
             WinningExist = true;
         }

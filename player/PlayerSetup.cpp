@@ -6,6 +6,7 @@
 #include "ads/AdScript.h"
 #include "frontend/LoadingScript.h"
 #include "hud/GameSceneAudioSourceClips.h"
+#include "hud/SceneNames.h"
 #include "people/SafeZoneTrigger.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -32,12 +33,6 @@ constexpr LevelRow kLevels[] = {
     {12, 14, 5, 9},  {13, 14, 5, 10}, {14, 15, 5, 11}, {15, 18, 6, 12}, {16, 18, 6, 12},
 };
 constexpr int kLastLevel = static_cast<int>(std::size(kLevels)) - 1;
-
-tv::Object& Tagged(const char* tag) {
-    tv::Object* o = tv::Object::FindWithTag(tag);
-    if (!o) throw std::runtime_error(std::string("no active object tagged \"") + tag + "\"");
-    return *o;
-}
 
 }  // namespace
 
@@ -109,10 +104,10 @@ PlayArea Player::Area(const char* first, const char* second, const char* third) 
 }
 
 void Player::LoctionAllocation() {
-    const PlayArea area = Area("Cube1", "Cube2", "Cube3");
+    const PlayArea area = Area(names::object::Cube1, names::object::Cube2, names::object::Cube3);
     const glm::vec2 spot = area.RandomSpot();
     transform().SetPosition({spot.x, 2, spot.y});
-    Tagged("MinimapCamera").transform().SetPosition({spot.x, 50, spot.y});
+    tv::Object::RequireWithTag(names::tag::MinimapCamera, *this).transform().SetPosition({spot.x, 50, spot.y});
 
     tv::Transform& lamps = Need(LampHouseParent, "LampHouseParent").transform();
     for (int i = 0; i < lamps.childCount(); ++i) {
@@ -167,17 +162,17 @@ void Player::PeopleList() {
 
 void Player::MissionAllocation() {
     // A cleared mission's freed people have already moved to the released group.
-    if (tv::Object* done = tv::Object::FindWithTag("PlayerMission")) tv::Destroy(done);
+    if (tv::Object* done = tv::Object::FindWithTag(names::tag::PlayerMission)) tv::Destroy(done);
 
     if (Missions > 0) {
         --Missions;
         if (PeopleValue.empty()) PeopleList();
-        const PlayArea area = Area("Cube1", "Cube2", "Cube3");
+        const PlayArea area = Area(names::object::Cube1, names::object::Cube2, names::object::Cube3);
         glm::vec2 p = area.RandomSpot();
         p.x = area.ClearOfPlayer(p.x, transform().position().x);
         tv::Instantiate(Need(MissionPlace, "MissionPlace"), {p.x, 3, p.y}, glm::quat(1, 0, 0, 0));
     } else if (!SafeZoneTrigger::EntryStart) {
-        const PlayArea area = Area("Cube1", "Cube2", "Cube3");
+        const PlayArea area = Area(names::object::Cube1, names::object::Cube2, names::object::Cube3);
         glm::vec2 p = area.RandomSpot();
         p.x = area.ClearOfPlayer(p.x, transform().position().x);
         tv::Object& zone = Need(SafeZoneGo, "SafeZoneGo");
@@ -209,7 +204,7 @@ void Player::MissionAllocation() {
 }
 
 void Player::BarrelAllocation() {
-    const PlayArea area = Area("CubeTool1", "CubeTool2", "CubeTool3");
+    const PlayArea area = Area(names::object::CubeTool1, names::object::CubeTool2, names::object::CubeTool3);
     tv::Transform& barrels = Need(BarrelHeadGo, "BarrelHeadGo").transform();
     for (int i = 0; i < barrels.childCount(); ++i) {
         tv::Transform& barrel = barrels.GetChild(i);
@@ -225,16 +220,14 @@ void Player::BarrelAllocation() {
 }
 
 void Player::ToolAllocation(const tv::Handle<tv::Object>& Prefarb) {
-    const PlayArea area = Area("CubeTool1", "CubeTool2", "CubeTool3");
+    const PlayArea area = Area(names::object::CubeTool1, names::object::CubeTool2, names::object::CubeTool3);
     glm::vec2 p = area.RandomSpot();
     p.x = area.ClearOfPlayer(p.x, transform().position().x);
-    const tv::Object* found = Prefarb.get();
-    if (!found) throw tv::MissingReferenceError("Player.ToolAllocation: the pickup template is not set");
-    const tv::Object& pickup = *found;
+    const tv::Object& pickup = tv::Need(Prefarb, "the pickup template of Player.ToolAllocation");
     // Everything but the drink lies on its side.
-    const glm::quat rotation = pickup.name == "Tonic" ? glm::quat(1, 0, 0, 0) : tv::math::Euler(0, 0, -90);
+    const glm::quat rotation = pickup.name == names::templates::Tonic ? glm::quat(1, 0, 0, 0) : tv::math::Euler(0, 0, -90);
     tv::Object& copy = tv::Instantiate(pickup, {p.x, 4, p.y}, rotation);
-    copy.transform().SetParent(&Tagged("ToolProperties").transform(), true);
+    copy.transform().SetParent(&tv::Object::RequireWithTag(names::tag::ToolProperties, *this).transform(), true);
 }
 
 void Player::ShowAlertBox() {
