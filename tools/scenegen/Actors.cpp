@@ -4,11 +4,10 @@
 namespace scenegen {
 namespace {
 
-J AudioChild(const std::string& name, float volume = 1) {
-    J o = Obj(name);
-    AddComp(o, Comp("AudioSource", {{"volume", Num(volume)}}));
-    return o;
-}
+namespace hud = names::hud;
+namespace object = names::object;
+namespace tag = names::tag;
+namespace templates = names::templates;
 
 J Particles(const std::string& name, const std::string& preset, V3 at, bool playOnAwake = false) {
     J o = Obj(name, at);
@@ -26,69 +25,69 @@ J Waypoint(const std::string& name, float x, float z, V3 size) {
 
 // The hub of the level: its field table names most of the HUD and the templates it places.
 J PlayerComponent() {
-    auto image = [](const std::string& path) { return Ref("Canvas/" + path, "Image"); };
-    auto text = [](const std::string& path) { return Ref("Canvas/" + path, "Text"); };
-    auto particles = [](const std::string& path) { return Ref("Player/" + path, "ParticleSystem"); };
+    auto image = [](const char* path) { return Ref(path, "Image"); };
+    auto text = [](const char* path) { return Ref(path, "Text"); };
+    auto particles = [](std::initializer_list<const char*> path) { return Ref(PathOf(path), "ParticleSystem"); };
     auto audio = [](const std::string& path) { return Ref(path, "AudioSource"); };
     J sky = J::array();
     for (int i = 0; i < 9; ++i) sky.push_back(i);
     return Comp("Player", {
-        {"joystick", Ref("Canvas/Joystick", "Joystick")},
-        {"ShotGunVfx", particles("RifleGO/ShotGunVfx")},
-        {"PistolVfx", particles("PistolGO/PistolVfx")},
-        {"LeftPunchVfx", particles("LeftPunchVfx")},
-        {"RightPunchVfx", particles("RightPunchVfx")},
-        {"PistolBloodVfx", TemplateRef("PistolBloodVfx")},
-        {"ImpactShotGunVfx", TemplateRef("ImpactShotGunVfx")},
-        {"ImpactPistolVfx", TemplateRef("ImpactPistolVfx")},
-        {"ImpactExploationVfx", TemplateRef("ImpactExploationVfx")},
-        {"HandImage", image("WeaponButton/HandImage")},
-        {"PistolImage", image("WeaponButton/PistolImage")},
-        {"RifleImage", image("WeaponButton/RifleImage")},
-        {"ShootButton", "Canvas/ShootButton"},
-        {"ShootButtonLeft", "Canvas/ShootButtonLeft"},
-        {"JumpButton", "Canvas/JumpButton"},
-        {"SwitchHandImage", "Canvas/SwitchHandImage"},
-        {"PistolGO", "Player/PistolGO"},
-        {"RifleGO", "Player/RifleGO"},
-        {"TonicGO", "Player/TonicGO"},
-        {"AlertGo", "Canvas/AlertGo"},
-        {"ImageShotBulletZero", "Canvas/Counters/ImageShotBulletZero"},
-        {"ImagePistolBulletsZero", "Canvas/Counters/ImagePistolBulletsZero"},
-        {"ImagePunchZero", "Canvas/Counters/ImagePunchZero"},
-        {"ImageShotBulletCount", "Canvas/Counters/ImageShotBulletCount"},
-        {"ImagePistolBulletCount", "Canvas/Counters/ImagePistolBulletCount"},
-        {"ImagePunchCount", "Canvas/Counters/ImagePunchCount"},
-        {"PlayerBloodSplashScreen", "Canvas/PlayerBloodSplashScreen"},
-        {"CrossAim", "Canvas/CrossAim"},
-        {"AimRound", "Canvas/AimRound"},
-        {"EnableAutoShoot", "Canvas/EnableAutoShoot"},
-        {"DisableAutoShoot", "Canvas/DisableAutoShoot"},
-        {"Giftbtn", "Canvas/Giftbtn"},
-        {"HandGo", "Canvas/HandGo"},
-        {"AlertText", text("AlertGo/AlertText")},
+        {"joystick", Ref(hud::Joystick, "Joystick")},
+        {"ShotGunVfx", particles({object::Player, object::RifleGO, object::ShotGunVfx})},
+        {"PistolVfx", particles({object::Player, object::PistolGO, object::PistolVfx})},
+        {"LeftPunchVfx", particles({object::Player, object::LeftPunchVfx})},
+        {"RightPunchVfx", particles({object::Player, object::RightPunchVfx})},
+        {"PistolBloodVfx", TemplateRef(templates::PistolBloodVfx)},
+        {"ImpactShotGunVfx", TemplateRef(templates::ImpactShotGunVfx)},
+        {"ImpactPistolVfx", TemplateRef(templates::ImpactPistolVfx)},
+        {"ImpactExploationVfx", TemplateRef(templates::ImpactExploationVfx)},
+        {"HandImage", image(hud::HandImage)},
+        {"PistolImage", image(hud::PistolImage)},
+        {"RifleImage", image(hud::RifleImage)},
+        {"ShootButton", hud::ShootButton},
+        {"ShootButtonLeft", hud::ShootButtonLeft},
+        {"JumpButton", hud::JumpButton},
+        {"SwitchHandImage", hud::SwitchHandImage},
+        {"PistolGO", PathOf({object::Player, object::PistolGO})},
+        {"RifleGO", PathOf({object::Player, object::RifleGO})},
+        {"TonicGO", PathOf({object::Player, object::TonicGO})},
+        {"AlertGo", hud::AlertGo},
+        {"ImageShotBulletZero", hud::ImageShotBulletZero},
+        {"ImagePistolBulletsZero", hud::ImagePistolBulletsZero},
+        {"ImagePunchZero", hud::ImagePunchZero},
+        {"ImageShotBulletCount", hud::ImageShotBulletCount},
+        {"ImagePistolBulletCount", hud::ImagePistolBulletCount},
+        {"ImagePunchCount", hud::ImagePunchCount},
+        {"PlayerBloodSplashScreen", hud::PlayerBloodSplashScreen},
+        {"CrossAim", hud::CrossAim},
+        {"AimRound", hud::AimRound},
+        {"EnableAutoShoot", hud::EnableAutoShoot},
+        {"DisableAutoShoot", hud::DisableAutoShoot},
+        {"Giftbtn", hud::Giftbtn},
+        {"HandGo", hud::HandGo},
+        {"AlertText", text(hud::AlertText)},
         // Jumps about 0.8 m standing; falls a little faster than it rises.
         {"JumpValue", 250},
         {"WaitJumpValue", 0.25},
         {"DownValue", 150},
         {"GroundLayer", Bit(kGround)},
-        {"txtPistolBullets", text("Counters/txtPistolBullets")},
-        {"txtShotGunBullets", text("Counters/txtShotGunBullets")},
-        {"txtPunchCount", text("Counters/txtPunchCount")},
-        {"txtPeopleSaveCount", text("Counters/txtPeopleSaveCount")},
-        {"WorldPosition", "WorldPosition"},
-        {"LampHouseParent", "LampHouseParent"},
-        {"SafeZoneGo", "SafeZoneGo"},
-        {"BarrelHeadGo", "BarrelHeadGo"},
-        {"MissionPlace", TemplateRef("MissionPlace")},
-        {"Tonic", TemplateRef("Tonic")},
-        {"PistolBullets", TemplateRef("PistolBullets")},
-        {"ShotGunBullets", TemplateRef("ShotGunBullets")},
-        {"PowerAttack", TemplateRef("PowerAttack")},
-        {"PlayerFootStepAudio", audio("Player/PlayerFootStepAudio")},
-        {"PlayerActionAudioSource", audio("Player/PlayerActionAudioSource")},
-        {"CanvasAudio", audio("Canvas")},
-        {"BackgroundAudio", audio("Canvas/BackgroundAudio")},
+        {"txtPistolBullets", text(hud::txtPistolBullets)},
+        {"txtShotGunBullets", text(hud::txtShotGunBullets)},
+        {"txtPunchCount", text(hud::txtPunchCount)},
+        {"txtPeopleSaveCount", text(hud::txtPeopleSaveCount)},
+        {"WorldPosition", object::WorldPosition},
+        {"LampHouseParent", object::LampHouseParent},
+        {"SafeZoneGo", object::SafeZoneGo},
+        {"BarrelHeadGo", object::BarrelHeadGo},
+        {"MissionPlace", TemplateRef(templates::MissionPlace)},
+        {"Tonic", TemplateRef(templates::Tonic)},
+        {"PistolBullets", TemplateRef(templates::PistolBullets)},
+        {"ShotGunBullets", TemplateRef(templates::ShotGunBullets)},
+        {"PowerAttack", TemplateRef(templates::PowerAttack)},
+        {"PlayerFootStepAudio", audio(PathOf({object::Player, object::PlayerFootStepAudio}))},
+        {"PlayerActionAudioSource", audio(PathOf({object::Player, object::PlayerActionAudioSource}))},
+        {"CanvasAudio", audio(hud::Canvas)},
+        {"BackgroundAudio", audio(hud::BackgroundAudio)},
         {"SkyBoxMaterial", sky},
     });
 }
@@ -96,8 +95,8 @@ J PlayerComponent() {
 }  // namespace
 
 J PlayerObject() {
-    J p = Obj("Player", {0, 2, 0});
-    Tag(p, "PlayerHeadGo");
+    J p = Obj(object::Player, {0, 2, 0});
+    Tag(p, tag::PlayerHeadGo);
     Layer(p, kPlayerLayer);
     AddComp(p, Comp("Animator", {{"controller", "Player"}, {"mesh", "player"}}));
     AddComp(p, Mesh("player", false, true));
@@ -108,68 +107,71 @@ J PlayerObject() {
     AddComp(p, PlayerComponent());
 
     // The collider the pickups, the zombies' blows and the fall traps recognise as the player.
-    J body = Obj("PlayerBody");
-    Tag(body, "Player");
+    J body = Obj(object::PlayerBody);
+    Tag(body, tag::Player);
     Layer(body, kIgnoreRaycast);
     AddComp(body, Capsule(0.45f, 1.8f, {0, 0.9f, 0}, true));
     AddChild(p, body);
 
     // What the follow camera orbits and looks at: above the head, so the camera's line of sight
     // (the aim of every shot) passes over the player.
-    AddChild(p, Obj("CameraTarget", {0, 2.3f, 0}));
+    AddChild(p, Obj(object::CameraTarget, {0, 2.3f, 0}));
 
     // Held in the right hand (the figure's right is +x), the drink in the left: placed on the
     // hand as it hangs in the rest pose, barrels along the arm, and carried along by the poses.
     auto hold = [](const char* joint) { return Comp("JointAttachment", {{"joint", joint}}); };
-    J pistol = Obj("PistolGO", {0.27f, 0.8f, 0.05f}, {90, 0, 0});
+    J pistol = Obj(object::PistolGO, {0.27f, 0.8f, 0.05f}, {90, 0, 0});
     AddComp(pistol, Mesh("pistol"));
     AddComp(pistol, hold("Hand.R"));
-    AddChild(pistol, Particles("PistolVfx", "MuzzleFlash", {0, 0, 0.2f}));
+    AddChild(pistol, Particles(object::PistolVfx, "MuzzleFlash", {0, 0, 0.2f}));
     AddChild(p, pistol);
-    J rifle = Obj("RifleGO", {0.27f, 0.8f, 0.05f}, {90, 0, 0});
+    J rifle = Obj(object::RifleGO, {0.27f, 0.8f, 0.05f}, {90, 0, 0});
     AddComp(rifle, Mesh("shotgun"));
     AddComp(rifle, hold("Hand.R"));
-    AddChild(rifle, Particles("ShotGunVfx", "MuzzleFlash", {0, 0, 0.65f}));
+    AddChild(rifle, Particles(object::ShotGunVfx, "MuzzleFlash", {0, 0, 0.65f}));
     AddChild(p, rifle);
-    J tonic = Obj("TonicGO", {-0.27f, 0.72f, 0.04f});
+    J tonic = Obj(object::TonicGO, {-0.27f, 0.72f, 0.04f});
     AddComp(tonic, Mesh("tonic"));
     AddComp(tonic, hold("Hand.L"));
     AddChild(p, tonic);
 
-    J leftGlow = Particles("LeftPunchVfx", "PunchGlow", {-0.27f, 0.8f, 0.03f});
+    J leftGlow = Particles(object::LeftPunchVfx, "PunchGlow", {-0.27f, 0.8f, 0.03f});
     AddComp(leftGlow, hold("Hand.L"));
     AddChild(p, leftGlow);
-    J rightGlow = Particles("RightPunchVfx", "PunchGlow", {0.27f, 0.8f, 0.03f});
+    J rightGlow = Particles(object::RightPunchVfx, "PunchGlow", {0.27f, 0.8f, 0.03f});
     AddComp(rightGlow, hold("Hand.R"));
     AddChild(p, rightGlow);
     // Punch hitboxes in front of the fists.
-    for (const char* side : {"LeftPunch", "RightPunch"}) {
-        const float x = side[0] == 'L' ? -0.25f : 0.25f;
-        J hit = Obj(side, {x, 1.2f, 0.55f});
+    const struct {
+        const char* name;
+        float x;
+    } fists[] = {{object::LeftPunch, -0.25f}, {object::RightPunch, 0.25f}};
+    for (const auto& fist : fists) {
+        J hit = Obj(fist.name, {fist.x, 1.2f, 0.55f});
         Layer(hit, kIgnoreRaycast);
         AddComp(hit, Sphere(0.35f, {}, true));
         AddChild(p, hit);
     }
 
-    AddChild(p, AudioChild("PlayerFootStepAudio", 0.5f));
-    AddChild(p, AudioChild("PlayerActionAudioSource", 0.15f));
+    AddChild(p, AudioChild(object::PlayerFootStepAudio, 0.5f));
+    AddChild(p, AudioChild(object::PlayerActionAudioSource, 0.15f));
     AddChild(p, MapMarker(0.2f, 0.9f, 1.0f, 2.2f, false, "map_arrow"));
     return p;
 }
 
 J MainCamera() {
-    J cam = Obj("Main Camera", {1, 10, -8});
-    Tag(cam, "MainCamera");
+    J cam = Obj(object::MainCamera, {1, 10, -8});
+    Tag(cam, tag::MainCamera);
     AddComp(cam, Comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.2}, {"farClipPlane", 150},
                                  {"cullingMask", ~Bit(kMinimap)}}));
-    AddComp(cam, Comp("CameraScript", {{"LookAt", "Player/CameraTarget"}}));
+    AddComp(cam, Comp("CameraScript", {{"LookAt", PathOf({object::Player, object::CameraTarget})}}));
     return cam;
 }
 
 J MinimapCamera() {
     // Straight down, north up; the level set-up puts it 48 m above the player's start.
-    J cam = Obj("MinimapCamera", {0, 50, 0}, {90, 0, 0});
-    Tag(cam, "MinimapCamera");
+    J cam = Obj(object::MinimapCamera, {0, 50, 0}, {90, 0, 0});
+    Tag(cam, tag::MinimapCamera);
     AddComp(cam, Comp("Camera", {{"orthographic", true}, {"orthographicSize", 30}, {"nearClipPlane", 1}, {"farClipPlane", 80},
                                  {"depth", -1}, {"clearFlags", 1}, {"backgroundColor", Rgba(0.16f, 0.2f, 0.16f)},
                                  // The ground (with its holes and rim) and the markers: a plain map that
@@ -183,7 +185,7 @@ J MinimapCamera() {
 J SafeZone() {
     // The level set-up puts the root at y = 7.5 facing the player, so everything under it sits
     // 7.5 m lower, on the ground; the door of the house looks along +z.
-    J zone = Obj("SafeZoneGo", {0, 7.5f, 0});
+    J zone = Obj(object::SafeZoneGo, {0, 7.5f, 0});
     Inactive(zone);
 
     J house = Obj("House", {0, -7.5f, 0});
@@ -210,20 +212,20 @@ J SafeZone() {
 
     // The walk in: the gate's volume in front, then waypoints 3, 2, 1, 0 and the main trigger
     // inside; 6 catches walkers coming round the left side and sends them to 3.
-    J entry = Waypoint("EntryTrigger21", 0, 12, {9, 2.5f, 3});
-    AddChild(entry, Particles("FallBackVfx", "SafeZoneBlast", {0, 1, 0}));
-    AddChild(entry, AudioChild("SafeZoneAudio", 0.6f));
+    J entry = Waypoint(object::EntryTrigger21, 0, 12, {9, 2.5f, 3});
+    AddChild(entry, Particles(object::FallBackVfx, "SafeZoneBlast", {0, 1, 0}));
+    AddChild(entry, AudioChild(object::SafeZoneAudio, 0.6f));
     AddChild(zone, entry);
-    AddChild(zone, Waypoint("EntryTrigger3", 0, 8, {3, 2.5f, 2}));
-    AddChild(zone, Waypoint("EntryTrigger2", 0, 5, {2.4f, 2.5f, 1.2f}));
-    AddChild(zone, Waypoint("EntryTrigger1", 0, 2.5f, {2.5f, 2.5f, 1.5f}));
-    AddChild(zone, Waypoint("EntryTrigger0", 0, 0, {2.5f, 2.5f, 1.5f}));
-    AddChild(zone, Waypoint("EntryTrigger6", -7.5f, 8, {4, 2.5f, 4}));
-    AddChild(zone, Waypoint("MainTrigger", 0, -2.5f, {5, 2.5f, 2.5f}));
+    AddChild(zone, Waypoint(object::EntryTrigger3, 0, 8, {3, 2.5f, 2}));
+    AddChild(zone, Waypoint(object::EntryTrigger2, 0, 5, {2.4f, 2.5f, 1.2f}));
+    AddChild(zone, Waypoint(object::EntryTrigger1, 0, 2.5f, {2.5f, 2.5f, 1.5f}));
+    AddChild(zone, Waypoint(object::EntryTrigger0, 0, 0, {2.5f, 2.5f, 1.5f}));
+    AddChild(zone, Waypoint(object::EntryTrigger6, -7.5f, 8, {4, 2.5f, 4}));
+    AddChild(zone, Waypoint(object::MainTrigger, 0, -2.5f, {5, 2.5f, 2.5f}));
 
     // Above the doorway inside, looking in: the winners face it and dance.
-    J wall = Obj("WallHouseCamera", {0, -4.2f, 4.3f}, {0, 180, 0});
-    J houseCam = Obj("HouseCamera", {}, {28, 0, 0});
+    J wall = Obj(object::WallHouseCamera, {0, -4.2f, 4.3f}, {0, 180, 0});
+    J houseCam = Obj(object::HouseCamera, {}, {28, 0, 0});
     Inactive(houseCam);
     AddComp(houseCam, Comp("Camera", {{"enabled", false}, {"fieldOfView", 70}, {"depth", 1}, {"nearClipPlane", 0.1},
                                       {"farClipPlane", 60}, {"cullingMask", ~Bit(kMinimap)}}));
@@ -231,13 +233,13 @@ J SafeZone() {
     AddChild(zone, wall);
 
     // Trees round the house, cleared away at the win so nothing hides the dance.
-    J trees = Obj("SafeZoneTrees");
+    J trees = Obj(object::SafeZoneTrees);
     const V3 spots[] = {{-8, 0, -3}, {8.5f, 0, -1}, {-6.5f, 0, -8}, {7, 0, -8.5f}, {0.5f, 0, -9.5f}, {-9.5f, 0, 3.5f}};
     int n = 0;
     for (const V3& s : spots) {
         J tree = Obj("Tree " + std::to_string(++n), {s.x, -7.5f, s.z}, {0, static_cast<float>(n) * 47, 0},
                      {1.1f + 0.05f * static_cast<float>(n % 3), 1.1f + 0.05f * static_cast<float>(n % 3), 1.1f + 0.05f * static_cast<float>(n % 3)});
-        Tag(tree, "Obstacles");
+        Tag(tree, tag::Obstacles);
         AddComp(tree, Mesh(n % 2 ? "tree_round" : "tree_pine"));
         AddComp(tree, Capsule(0.4f, 4, {0, 2, 0}));
         AddChild(trees, tree);

@@ -49,13 +49,39 @@ J Capsule(float radius, float height, V3 center, bool trigger) {
 }
 
 J MapMarker(float r, float g, float b, float size, bool follows, const std::string& mesh) {
-    J marker = Obj("MapMarker", {0, 20, 0}, {}, {size, 1, size});
+    J marker = Obj(names::object::MapMarker, {0, 20, 0}, {}, {size, 1, size});
     Layer(marker, kMinimap);
     AddComp(marker, Tinted(mesh, r, g, b));
     if (follows) AddComp(marker, Comp("MapNaviagationScript"));
     return marker;
 }
 
-J Corner(const std::string& name, V3 at) { return Obj(name, at); }
+void Corners(J& holder, const char* first, const char* second, const char* third, float half) {
+    AddChild(holder, Obj(first, {-half, 0, half}));
+    AddChild(holder, Obj(second, {half, 0, half}));
+    AddChild(holder, Obj(third, {half, 0, -half}));
+}
+
+J SpawnArea(float half) {
+    using namespace names::object;
+    J area = Obj(TriggerPostion);
+    Corners(area, Cube1, Cube2, Cube3, half);
+    return area;
+}
+
+J AudioChild(const std::string& name, float volume) {
+    J o = Obj(name);
+    AddComp(o, Comp("AudioSource", {{"volume", Num(volume)}}));
+    return o;
+}
+
+std::string PathOf(std::initializer_list<const char*> parts) {
+    std::string path;
+    for (const char* part : parts) {
+        if (!path.empty()) path += '/';
+        path += part;
+    }
+    return path;
+}
 
 }  // namespace scenegen

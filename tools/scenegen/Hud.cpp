@@ -5,6 +5,9 @@
 namespace scenegen {
 namespace {
 
+namespace hud = names::hud;
+using names::Leaf;
+
 J Rect(V3 anchor, V3 pivot, float x, float y, float w, float h) {
     return {{"anchor", Vec2(anchor.x, anchor.y)}, {"pivot", Vec2(pivot.x, pivot.y)}, {"anchoredPosition", Vec2(x, y)},
             {"size", Vec2(w, h)}};
@@ -62,7 +65,7 @@ J Counter(const std::string& name, const std::string& text, float x, float y) {
 // The three stocks (a count image and a zero image on one spot, the number beside them) and
 // the people counter.
 J Counters() {
-    J panel = Ui("Counters", Rect({0, 1}, {0, 1}, 16, -14, 300, 188));
+    J panel = Ui(Leaf(hud::Counters), Rect({0, 1}, {0, 1}, 16, -14, 300, 188));
     AddComp(panel, Img("ui/panel", Rgba(0.06f, 0.08f, 0.12f, 0.62f), false));
     const J red = Rgba(0.9f, 0.22f, 0.2f, 0.9f);
     const struct {
@@ -72,27 +75,27 @@ J Counters() {
         const char* sprite;
         J color;
     } stocks[] = {
-        {"ImagePistolBulletCount", "ImagePistolBulletsZero", "txtPistolBullets", "ui/icon-pistol", Rgba(1, 0.85f, 0.35f)},
-        {"ImageShotBulletCount", "ImageShotBulletZero", "txtShotGunBullets", "ui/icon-shotgun", Rgba(1, 0.62f, 0.28f)},
-        {"ImagePunchCount", "ImagePunchZero", "txtPunchCount", "ui/icon-fist", Rgba(1, 0.5f, 0.25f)},
+        {hud::ImagePistolBulletCount, hud::ImagePistolBulletsZero, hud::txtPistolBullets, "ui/icon-pistol", Rgba(1, 0.85f, 0.35f)},
+        {hud::ImageShotBulletCount, hud::ImageShotBulletZero, hud::txtShotGunBullets, "ui/icon-shotgun", Rgba(1, 0.62f, 0.28f)},
+        {hud::ImagePunchCount, hud::ImagePunchZero, hud::txtPunchCount, "ui/icon-fist", Rgba(1, 0.5f, 0.25f)},
     };
     float y = -10;
     for (const auto& s : stocks) {
-        AddChild(panel, Icon(s.count, s.sprite, 14, y, 42, s.color));
-        AddChild(panel, Icon(s.zero, s.sprite, 14, y, 42, red, false));
-        AddChild(panel, Counter(s.text, "0", 66, y));
+        AddChild(panel, Icon(Leaf(s.count), s.sprite, 14, y, 42, s.color));
+        AddChild(panel, Icon(Leaf(s.zero), s.sprite, 14, y, 42, red, false));
+        AddChild(panel, Counter(Leaf(s.text), "0", 66, y));
         y -= 44;
     }
     AddChild(panel, Icon("PeopleIcon", "ui/icon-person", 14, y, 42, Rgba(0.55f, 0.85f, 1)));
-    AddChild(panel, Counter("txtPeopleSaveCount", "0/0", 66, y));
+    AddChild(panel, Counter(Leaf(hud::txtPeopleSaveCount), "0/0", 66, y));
     return panel;
 }
 
 J HealthBar() {
-    J bar = Ui("HealthBar", Rect({0, 1}, {0, 1}, 52, -212, 264, 26));
+    J bar = Ui(Leaf(hud::HealthBar), Rect({0, 1}, {0, 1}, 52, -212, 264, 26));
     AddComp(bar, Img("ui/bar", Rgba(0, 0, 0, 0.55f), false));
     // Pivot at the left: the health component scales it along x to the share of health left.
-    J fill = Ui("HealthImage", {{"anchorMin", Vec2(0, 0)}, {"anchorMax", Vec2(1, 1)}, {"pivot", Vec2(0, 0.5f)},
+    J fill = Ui(Leaf(hud::HealthImage), {{"anchorMin", Vec2(0, 0)}, {"anchorMax", Vec2(1, 1)}, {"pivot", Vec2(0, 0.5f)},
                                {"anchoredPosition", Vec2(3, 0)}, {"sizeDelta", Vec2(-6, -6)}});
     AddComp(fill, Img("ui/bar", Rgba(0.35f, 0.9f, 0.35f), false));
     AddChild(bar, fill);
@@ -103,11 +106,11 @@ J HealthBar() {
 }
 
 J Alert() {
-    J alert = Ui("AlertGo", Rect({0.5f, 1}, {0.5f, 1}, 0, -16, 560, 60));
+    J alert = Ui(Leaf(hud::AlertGo), Rect({0.5f, 1}, {0.5f, 1}, 0, -16, 560, 60));
     Inactive(alert);
     AddComp(alert, Img("ui/panel", Rgba(0.16f, 0.08f, 0.06f, 0.88f), false));
     AddComp(alert, Comp("HideAfterShown", {{"Seconds", 4.5}}));
-    J text = Ui("AlertText", Stretch(24, 10));
+    J text = Ui(Leaf(hud::AlertText), Stretch(24, 10));
     J t = Txt("", 16, Rgba(1, 0.94f, 0.72f));
     t["outlineColor"] = Rgba(0, 0, 0, 0.8f);
     t["outlineWidth"] = 1.5;
@@ -117,7 +120,7 @@ J Alert() {
 }
 
 J Minimap() {
-    J frame = Ui("Minimap", Rect({1, 1}, {1, 1}, -16, -14, 236, 236));
+    J frame = Ui(Leaf(hud::Minimap), Rect({1, 1}, {1, 1}, -16, -14, 236, 236));
     AddComp(frame, Img("ui/panel", Rgba(0.06f, 0.08f, 0.12f, 0.85f), false));
     J view = Ui("MinimapView", Stretch(14, 14));
     J image = Img("", Rgba(1, 1, 1, 1), false);
@@ -132,20 +135,20 @@ J Minimap() {
 
 J Gift() {
     // Left of the minimap, clear of the alert box and the buttons below.
-    J gift = RoundButton("Giftbtn", {1, 1}, -296, -60, 84, Rgba(0.95f, 0.45f, 0.8f, 0.95f), "ui/icon-gift");
+    J gift = RoundButton(Leaf(hud::Giftbtn), {1, 1}, -296, -60, 84, Rgba(0.95f, 0.45f, 0.8f, 0.95f), "ui/icon-gift");
     Inactive(gift);
     return gift;
 }
 
 J GiftHand() {
-    J hand = Ui("HandGo", Rect({1, 1}, {0.5f, 0.5f}, -296, -136, 70, 60));
+    J hand = Ui(Leaf(hud::HandGo), Rect({1, 1}, {0.5f, 0.5f}, -296, -136, 70, 60));
     Inactive(hand);
     AddComp(hand, Txt("\u25B2", 44, Rgba(1, 0.9f, 0.3f)));
     return hand;
 }
 
 J Joystick() {
-    J bg = Ui("Joystick", Rect({0, 0}, {0.5f, 0.5f}, 190, 185, 250, 250));
+    J bg = Ui(Leaf(hud::Joystick), Rect({0, 0}, {0.5f, 0.5f}, 190, 185, 250, 250));
     AddComp(bg, Img("ui/circle", Rgba(1, 1, 1, 0.22f)));
     AddComp(bg, Comp("Joystick"));
     J knob = Ui("Knob", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 104, 104));
@@ -155,16 +158,17 @@ J Joystick() {
 }
 
 J WeaponButton() {
-    J b = Ui("WeaponButton", Rect({1, 0}, {0.5f, 0.5f}, -320, 272, 104, 104));
+    J b = Ui(Leaf(hud::WeaponButton), Rect({1, 0}, {0.5f, 0.5f}, -320, 272, 104, 104));
     AddComp(b, Img("ui/circle", Rgba(0.1f, 0.12f, 0.16f, 0.72f)));
     AddComp(b, Comp("Button"));
     const struct {
         const char* name;
         const char* sprite;
         bool enabled;
-    } icons[] = {{"HandImage", "ui/icon-fist", true}, {"PistolImage", "ui/icon-pistol", false}, {"RifleImage", "ui/icon-shotgun", false}};
+    } icons[] = {{hud::HandImage, "ui/icon-fist", true}, {hud::PistolImage, "ui/icon-pistol", false},
+                 {hud::RifleImage, "ui/icon-shotgun", false}};
     for (const auto& i : icons) {
-        J o = Ui(i.name, Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 62, 62));
+        J o = Ui(Leaf(i.name), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 62, 62));
         J img = Img(i.sprite, Rgba(1, 1, 1, 1), false);
         if (!i.enabled) img["enabled"] = false;
         AddComp(o, img);
@@ -174,7 +178,7 @@ J WeaponButton() {
 }
 
 J SwitchHint() {
-    J hint = Ui("SwitchHandImage", Rect({1, 0}, {0.5f, 0}, -320, 332, 270, 42));
+    J hint = Ui(Leaf(hud::SwitchHandImage), Rect({1, 0}, {0.5f, 0}, -320, 332, 270, 42));
     Inactive(hint);
     AddComp(hint, Img("ui/panel", Rgba(1, 0.85f, 0.3f, 0.92f), false));
     J label = Ui("Label", Stretch(12, 4));
@@ -197,11 +201,11 @@ J AutoShootToggle(const std::string& name, const std::string& label, J color, bo
 
 J CentreMarks(std::vector<J>& out) {
     // The aim: the camera's line of sight crosses the middle of the screen.
-    J round = Ui("AimRound", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 64, 64));
+    J round = Ui(Leaf(hud::AimRound), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 64, 64));
     Inactive(round);
     AddComp(round, Txt("\u25CB", 60, Rgba(1, 1, 1, 0.8f), "MiddleCenter", false));
     out.push_back(round);
-    J cross = Ui("CrossAim", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 64, 64));
+    J cross = Ui(Leaf(hud::CrossAim), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, 64, 64));
     Inactive(cross);
     AddComp(cross, Txt("\u2715", 40, Rgba(1, 0.25f, 0.2f, 0.95f)));
     return cross;
@@ -210,15 +214,15 @@ J CentreMarks(std::vector<J>& out) {
 }  // namespace
 
 J Hud() {
-    J canvas = Obj("Canvas");
+    J canvas = Obj(hud::Canvas);
     AddComp(canvas, Comp("Canvas"));
     AddComp(canvas, Comp("AudioSource", {{"volume", 0.6}}));
 
-    J music = Obj("BackgroundAudio");
+    J music = Obj(Leaf(hud::BackgroundAudio));
     AddComp(music, Comp("AudioSource", {{"volume", 0.25}, {"loop", true}}));
     AddChild(canvas, music);
 
-    J splash = Ui("PlayerBloodSplashScreen", Stretch());
+    J splash = Ui(Leaf(hud::PlayerBloodSplashScreen), Stretch());
     Inactive(splash);
     AddComp(splash, Img("", Rgba(0.75f, 0.02f, 0.02f, 0.32f), false));
     AddComp(splash, Comp("HideAfterShown", {{"Seconds", 0.35}}));
@@ -236,23 +240,23 @@ J Hud() {
     AddChild(canvas, GiftHand());
     AddChild(canvas, Joystick());
 
-    J left = RoundButton("ShootButtonLeft", {0, 0}, 140, 430, 124, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
+    J left = RoundButton(Leaf(hud::ShootButtonLeft), {0, 0}, 140, 430, 124, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
     Inactive(left);
     AddChild(canvas, left);
-    J fire = RoundButton("ShootButton", {1, 0}, -160, 168, 172, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
+    J fire = RoundButton(Leaf(hud::ShootButton), {1, 0}, -160, 168, 172, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
     Inactive(fire);
     AddChild(canvas, fire);
-    AddChild(canvas, RoundButton("PunchButton", {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
-    J jump = RoundButton("JumpButton", {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");
-    jump["components"][1]["onClick"] = "Player:Player.Playerjump";
+    AddChild(canvas, RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
+    J jump = RoundButton(Leaf(hud::JumpButton), {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");
+    jump["components"][1]["onClick"] = std::string(names::object::Player) + ":Player.Playerjump";
     AddChild(canvas, jump);
     AddChild(canvas, WeaponButton());
     AddChild(canvas, SwitchHint());
-    AddChild(canvas, AutoShootToggle("EnableAutoShoot", "AUTO", Rgba(0.3f, 0.75f, 0.35f, 0.95f), true));
-    AddChild(canvas, AutoShootToggle("DisableAutoShoot", "MANUAL", Rgba(0.4f, 0.42f, 0.46f, 0.95f), false));
+    AddChild(canvas, AutoShootToggle(Leaf(hud::EnableAutoShoot), "AUTO", Rgba(0.3f, 0.75f, 0.35f, 0.95f), true));
+    AddChild(canvas, AutoShootToggle(Leaf(hud::DisableAutoShoot), "MANUAL", Rgba(0.4f, 0.42f, 0.46f, 0.95f), false));
     AddChild(canvas, Alert());
 
-    J dark = Ui("ScreenDark", Stretch());
+    J dark = Ui(Leaf(hud::ScreenDark), Stretch());
     Inactive(dark);
     AddComp(dark, Img("", Rgba(0, 0, 0, 1)));
     AddChild(canvas, dark);

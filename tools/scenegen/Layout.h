@@ -2,9 +2,12 @@
 // The play scene's plan: layers, the map's extent and areas, and a deterministic generator so
 // every run writes the same files.
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "Json.h"
+#include "hud/SceneNames.h"
 
 namespace scenegen {
 
@@ -59,8 +62,8 @@ J MainCamera();
 J MinimapCamera();
 J SafeZone();
 J Hud();
-/// The templates by name, in the order they are written.
-std::vector<std::pair<std::string, J>> Templates();
+/// The templates' roots, in the order they are written; each template is named after its root.
+std::vector<J> Templates();
 
 // Shared pieces.
 J Mesh(const std::string& mesh, bool isStatic = false, bool castShadow = false);
@@ -70,7 +73,14 @@ J Sphere(float radius, V3 center = {}, bool trigger = false);
 J Capsule(float radius, float height, V3 center = {}, bool trigger = false);
 /// A minimap marker child: a flat disc (or the player's arrow) 20 m above its parent.
 J MapMarker(float r, float g, float b, float size, bool follows = true, const std::string& mesh = "map_marker");
-/// An empty corner marker ("Cube1" …).
-J Corner(const std::string& name, V3 at);
+/// Three empty corner markers under `holder` at (-half, 0, half), (half, 0, half) and
+/// (half, 0, -half): the first corner has the smaller x, the third the smaller z.
+void Corners(J& holder, const char* first, const char* second, const char* third, float half);
+/// A spawn rectangle: "TriggerPostion" holding "Cube1", "Cube2" and "Cube3" `half` metres each way.
+J SpawnArea(float half);
+/// An object with an audio source: a voice, footsteps, a blast.
+J AudioChild(const std::string& name, float volume = 1);
+/// A path from the scene root, the parts joined with "/".
+std::string PathOf(std::initializer_list<const char*> parts);
 
 }  // namespace scenegen

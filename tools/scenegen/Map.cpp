@@ -131,7 +131,7 @@ J Ground(const GroundPlan& plan) {
     n = 0;
     for (const Rect& r : SolidRects(plan)) {
         J c = Obj("GroundCheck " + Num(++n));
-        Tag(c, "GroundCheck");
+        Tag(c, names::tag::GroundCheck);
         Layer(c, kIgnoreRaycast);
         AddComp(c, RectBox(r, 0.4f, 1.2f, true));
         AddChild(checks, c);
@@ -144,7 +144,7 @@ J Ground(const GroundPlan& plan) {
     n = 0;
     auto fall = [&](float x, float z, float w, float d) {
         J t = Obj("GroundObjTrigger " + Num(++n), {x, -4, z});
-        Tag(t, "GroundObjTrigger");
+        Tag(t, names::tag::GroundObjTrigger);
         Layer(t, kIgnoreRaycast);
         AddComp(t, Box({w, 5, d}, {}, true));
         AddChild(falls, t);
@@ -176,7 +176,7 @@ J Ground(const GroundPlan& plan) {
     AddComp(abyssCollider, Box({480, 2, 480}, {0, -1, 0}));
     AddChild(abyss, abyssCollider);
     J abyssTrigger = Obj("GroundObjTrigger Abyss");
-    Tag(abyssTrigger, "GroundObjTrigger");
+    Tag(abyssTrigger, names::tag::GroundObjTrigger);
     Layer(abyssTrigger, kIgnoreRaycast);
     AddComp(abyssTrigger, Box({480, 3, 480}, {0, 1, 0}, true));
     AddChild(abyss, abyssTrigger);
@@ -185,13 +185,10 @@ J Ground(const GroundPlan& plan) {
 }
 
 J WorldPosition() {
-    J w = Obj("WorldPosition");
-    AddChild(w, Corner("Cube1", {-kPlayHalf, 0, kPlayHalf}));
-    AddChild(w, Corner("Cube2", {kPlayHalf, 0, kPlayHalf}));
-    AddChild(w, Corner("Cube3", {kPlayHalf, 0, -kPlayHalf}));
-    AddChild(w, Corner("CubeTool1", {-kToolHalf, 0, kToolHalf}));
-    AddChild(w, Corner("CubeTool2", {kToolHalf, 0, kToolHalf}));
-    AddChild(w, Corner("CubeTool3", {kToolHalf, 0, -kToolHalf}));
+    namespace object = names::object;
+    J w = Obj(object::WorldPosition);
+    Corners(w, object::Cube1, object::Cube2, object::Cube3, kPlayHalf);
+    Corners(w, object::CubeTool1, object::CubeTool2, object::CubeTool3, kToolHalf);
     return w;
 }
 
@@ -228,7 +225,7 @@ private:
 
 J Obstacle(const std::string& name, const std::string& mesh, float x, float z, float yaw, float scale, J collider) {
     J o = Obj(name, {x, 0, z}, {0, yaw, 0}, {scale, scale, scale});
-    Tag(o, "Obstacles");
+    Tag(o, names::tag::Obstacles);
     AddComp(o, Mesh(mesh, true));
     AddComp(o, std::move(collider));
     return o;
@@ -284,15 +281,15 @@ J Obstacles(Scatter& scatter, std::vector<V3>& bushes) {
 
 J LampHouses(Rng& rng) {
     // Placed again at random by the level set-up; these spots only matter in the editor.
-    J parent = Obj("LampHouseParent");
+    J parent = Obj(names::object::LampHouseParent);
     for (int k = 0; k < 12; ++k) {
         const float a = static_cast<float>(k) * 30.0f * 3.14159265f / 180.0f, r = rng.Uniform(25, 45);
         J house = Obj("LampHouse " + std::to_string(k + 1), {r * std::cos(a), 0, r * std::sin(a)}, {0, rng.Uniform(0, 360), 0});
-        Tag(house, "LampHouse");
+        Tag(house, names::tag::LampHouse);
         AddComp(house, Mesh("lamp_house", false, false));
         AddComp(house, Box({4.3f, 3.4f, 4.3f}, {0, 1.7f, 0}));
         // On the minimap as a brown square: the map draws the ground and markers only.
-        J roof = Obj("MapMarker", {0, 18, 0}, {0, 45, 0}, {2.4f, 1, 2.4f});
+        J roof = Obj(names::object::MapMarker, {0, 18, 0}, {0, 45, 0}, {2.4f, 1, 2.4f});
         Layer(roof, kMinimap);
         AddComp(roof, Comp("MeshRenderer", {{"mesh", "map_marker"}, {"color", Rgba(0.62f, 0.3f, 0.2f)}}));
         AddChild(house, roof);
@@ -305,7 +302,7 @@ J Barrel(int k, float x, float z) {
     // The barrel's origin is its middle: the level set-up puts it at y = 0.5, and its rigid body
     // holds it there (every axis frozen) until the first bullet frees it.
     J barrel = Obj("Barrel " + std::to_string(k), {x, 0.5f, z});
-    Tag(barrel, "Barrel");
+    Tag(barrel, names::tag::Barrel);
     AddComp(barrel, Comp("Rigidbody", {{"mass", 20}, {"constraints", 126}}));
     AddComp(barrel, Capsule(0.34f, 1.0f));
     J mesh = Obj("Mesh", {0, -0.5f, 0}, {}, {1.1f, 1.09f, 1.1f});
@@ -323,7 +320,7 @@ J Barrel(int k, float x, float z) {
 }
 
 J Barrels() {
-    J head = Obj("BarrelHeadGo");
+    J head = Obj(names::object::BarrelHeadGo);
     for (int k = 0; k < 18; ++k) {
         const float x = -40.0f + 16.0f * static_cast<float>(k % 6), z = -30.0f + 30.0f * static_cast<float>(k / 6);
         AddChild(head, Barrel(k + 1, x, z));
@@ -338,14 +335,10 @@ J BushSpawners(const std::vector<V3>& bushes) {
     for (const V3& b : bushes) {
         if (std::fabs(b.x) > kPlayHalf - 8 || std::fabs(b.z) > kPlayHalf - 8) continue;
         J spawner = Obj("bushEnemyTrigger " + Num(++n), {b.x, 0, b.z});
-        Tag(spawner, "BushSpawner");
+        Tag(spawner, names::tag::BushSpawner);
         Layer(spawner, kIgnoreRaycast);
         AddComp(spawner, Box({7, 3, 7}, {0, 1.5f, 0}, true));
-        J area = Obj("TriggerPostion");
-        AddChild(area, Corner("Cube1", {-9, 0, 9}));
-        AddChild(area, Corner("Cube2", {9, 0, 9}));
-        AddChild(area, Corner("Cube3", {9, 0, -9}));
-        AddChild(spawner, area);
+        AddChild(spawner, SpawnArea(9));
         AddChild(group, spawner);
         if (n == 8) break;
     }

@@ -4,12 +4,6 @@
 namespace scenegen {
 namespace {
 
-J AudioChild(const std::string& name, float volume = 1) {
-    J o = Obj(name);
-    AddComp(o, Comp("AudioSource", {{"volume", Num(volume)}}));
-    return o;
-}
-
 J Effect(const std::string& name, const std::string& preset) {
     J o = Obj(name);
     AddComp(o, Comp("ParticleSystem", {{"preset", preset}}));
@@ -19,7 +13,7 @@ J Effect(const std::string& name, const std::string& preset) {
 // A rescued character: the voice object's name picks the lines.
 J Person(const std::string& name, const std::string& mesh, const std::string& audio) {
     J p = Obj(name);
-    Tag(p, "People");
+    Tag(p, names::tag::People);
     Layer(p, kPeople);
     AddComp(p, Comp("Animator", {{"controller", "People"}, {"mesh", mesh}}));
     AddComp(p, Mesh(mesh, false, true));
@@ -33,7 +27,7 @@ J Person(const std::string& name, const std::string& mesh, const std::string& au
 J Zombie(const std::string& name, const std::string& mesh, float height, const std::string& audio,
          const std::vector<std::pair<std::string, V3>>& hitboxes) {
     J z = Obj(name);
-    Tag(z, "Enemy");
+    Tag(z, names::tag::Enemy);
     Layer(z, kDefault);
     AddComp(z, Comp("Animator", {{"controller", name}, {"mesh", mesh}}));
     AddComp(z, Mesh(mesh, false, true));
@@ -81,14 +75,16 @@ J Pickup(const std::string& name, const std::string& tag, const std::string& mes
 
 J MissionPlace() {
     // Placed at (x, 3, z): what stands on the ground sits 3 m lower, the figures drop into place.
-    J m = Obj("MissionPlace");
-    Tag(m, "PlayerMission");
+    J m = Obj(names::templates::MissionPlace);
+    Tag(m, names::tag::PlayerMission);
 
     // One of the four characters stays, trapped here until the fight is over.
-    J people = Obj("PeopleAllocation", {0, -2.9f, 0});
-    Tag(people, "ArrestPeople");
+    J people = Obj(names::object::PeopleAllocation, {0, -2.9f, 0});
+    Tag(people, names::tag::ArrestPeople);
     AddComp(people, Comp("PeopleAllocation"));
-    for (const char* name : {"Boss", "Claire", "AJ", "Jasper"}) AddChild(people, J{{"template", name}});
+    for (const char* name : {names::templates::Boss, names::templates::Claire, names::templates::AJ, names::templates::Jasper}) {
+        AddChild(people, J{{"template", name}});
+    }
     AddChild(m, people);
 
     // The pen round the trapped person.
@@ -99,7 +95,7 @@ J MissionPlace() {
     int n = 0;
     for (const auto& f : fences) {
         J fence = Obj("Fence " + std::to_string(++n), {f.x, 0, f.z}, {0, f.yaw, 0}, {1.6f, 1, 1});
-        Tag(fence, "Obstacles");
+        Tag(fence, names::tag::Obstacles);
         AddComp(fence, Mesh("fence"));
         AddComp(fence, Box({3.0f, 1.3f, 0.2f}, {0, 0.65f, 0.03f}));
         AddChild(pen, fence);
@@ -107,14 +103,15 @@ J MissionPlace() {
     AddChild(m, pen);
 
     // The guards stand screaming until the fight wakes them.
-    J guards = Obj("StaticZombies", {0, -2.9f, 0});
-    Tag(guards, "StaticZombies");
+    J guards = Obj(names::object::StaticZombies, {0, -2.9f, 0});
+    Tag(guards, names::tag::StaticZombies);
     const struct {
         const char* name;
         const char* tmpl;
         float x, z, yaw;
-    } placed[] = {{"Guard 1", "WarZombie", 4.5f, 3.0f, 235}, {"Guard 2", "Yaku", -4.0f, 3.5f, 130},
-                  {"Guard 3", "ZombieGirl", 0.5f, -5.0f, 0}};
+    } placed[] = {{"Guard 1", names::templates::WarZombie, 4.5f, 3.0f, 235},
+                  {"Guard 2", names::templates::Yaku, -4.0f, 3.5f, 130},
+                  {"Guard 3", names::templates::ZombieGirl, 0.5f, -5.0f, 0}};
     for (const auto& g : placed) {
         J guard = {{"name", g.name}, {"template", g.tmpl}, {"position", Vec(g.x, 0, g.z)}, {"rotation", Vec(0, g.yaw, 0)}};
         AddChild(guards, guard);
@@ -122,15 +119,11 @@ J MissionPlace() {
     AddChild(m, guards);
 
     // Until the player walks in here and fights the wave it wakes, the mission cannot end.
-    J trigger = Obj("EnemyRespawnTrigger", {0, -3, 0});
-    Tag(trigger, "MissionEnemyTrigger");
+    J trigger = Obj(names::object::EnemyRespawnTrigger, {0, -3, 0});
+    Tag(trigger, names::tag::MissionEnemyTrigger);
     Layer(trigger, kIgnoreRaycast);
     AddComp(trigger, Box({14, 4, 14}, {0, 2, 0}, true));
-    J area = Obj("TriggerPostion");
-    AddChild(area, Corner("Cube1", {-12, 0, 12}));
-    AddChild(area, Corner("Cube2", {12, 0, 12}));
-    AddChild(area, Corner("Cube3", {12, 0, -12}));
-    AddChild(trigger, area);
+    AddChild(trigger, SpawnArea(12));
     AddChild(m, trigger);
 
     AddChild(m, MapMarker(1.0f, 0.82f, 0.2f, 3.0f));
@@ -139,29 +132,33 @@ J MissionPlace() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, J>> Templates() {
-    std::vector<std::pair<std::string, J>> t;
-    t.emplace_back("Boss", Person("Boss", "person_boss", "BossAudio"));
-    t.emplace_back("Claire", Person("Claire", "person_claire", "claireAudio"));
-    t.emplace_back("AJ", Person("AJ", "person_aj", "ajAudio"));
-    t.emplace_back("Jasper", Person("Jasper", "person_jasper", "jasperAudio"));
-    t.emplace_back("WarZombie", Zombie("WarZombie", "war_zombie", 1.85f, "WarZombieAudio",
-                                       {{"WarZombieRightForeArm", {0.35f, 1.2f, 0.45f}}, {"WarZombieLeftForeArm", {-0.35f, 1.2f, 0.45f}}}));
-    t.emplace_back("Yaku", Zombie("Yaku", "yaku", 1.8f, "YakuAudio",
-                                  {{"YakuRightForeArm", {0.3f, 1.15f, 0.45f}}, {"YakuLeftForeArm", {-0.3f, 1.15f, 0.45f}}}));
-    t.emplace_back("ZombieGirl", Zombie("ZombieGirl", "zombie_girl", 1.62f, "ZombieGirlAudio", {{"ZombieGirlNeck", {0, 1.35f, 0.35f}}}));
-    t.emplace_back("MissionPlace", MissionPlace());
-    t.emplace_back("Tonic", Pickup("Tonic", "Tonic", "tonic", 2.2f, {0.35f, 0.8f, 0.35f}, false, 0.35f, 1.0f, 0.45f));
-    t.emplace_back("PistolBullets", Pickup("PistolBullets", "PistolBullet", "ammo_pistol", 2.4f, {0.5f, 0.4f, 0.4f}, true, 1.0f, 0.85f, 0.35f));
-    t.emplace_back("ShotGunBullets", Pickup("ShotGunBullets", "ShotGunBullet", "ammo_shotgun", 2.0f, {0.65f, 0.45f, 0.45f}, true, 1.0f, 0.55f, 0.2f));
-    t.emplace_back("PowerAttack", Pickup("PowerAttack", "PowerAttack", "power_attack", 1.5f, {0.8f, 0.9f, 0.3f}, true, 1.0f, 0.35f, 0.2f));
-    t.emplace_back("PistolBloodVfx", Effect("PistolBloodVfx", "Blood"));
-    t.emplace_back("ImpactPistolVfx", Effect("ImpactPistolVfx", "BulletImpact"));
-    t.emplace_back("ImpactShotGunVfx", Effect("ImpactShotGunVfx", "BulletImpact"));
-    J blast = Effect("ImpactExploationVfx", "Explosion");
-    AddChild(blast, AudioChild("BlastAudio", 0.8f));
-    t.emplace_back("ImpactExploationVfx", blast);
-    t.emplace_back("RespawnVfx", Effect("RespawnVfx", "SpawnSmoke"));
+std::vector<J> Templates() {
+    using namespace names::templates;
+    namespace object = names::object;
+    namespace tag = names::tag;
+    std::vector<J> t;
+    t.push_back(Person(Boss, "person_boss", object::BossAudio));
+    t.push_back(Person(Claire, "person_claire", object::claireAudio));
+    t.push_back(Person(AJ, "person_aj", object::ajAudio));
+    t.push_back(Person(Jasper, "person_jasper", object::jasperAudio));
+    t.push_back(Zombie(WarZombie, "war_zombie", 1.85f, object::WarZombieAudio,
+                       {{object::WarZombieRightForeArm, {0.35f, 1.2f, 0.45f}},
+                        {object::WarZombieLeftForeArm, {-0.35f, 1.2f, 0.45f}}}));
+    t.push_back(Zombie(Yaku, "yaku", 1.8f, object::YakuAudio,
+                       {{object::YakuRightForeArm, {0.3f, 1.15f, 0.45f}}, {object::YakuLeftForeArm, {-0.3f, 1.15f, 0.45f}}}));
+    t.push_back(Zombie(ZombieGirl, "zombie_girl", 1.62f, object::ZombieGirlAudio, {{object::ZombieGirlNeck, {0, 1.35f, 0.35f}}}));
+    t.push_back(MissionPlace());
+    t.push_back(Pickup(Tonic, tag::Tonic, "tonic", 2.2f, {0.35f, 0.8f, 0.35f}, false, 0.35f, 1.0f, 0.45f));
+    t.push_back(Pickup(PistolBullets, tag::PistolBullet, "ammo_pistol", 2.4f, {0.5f, 0.4f, 0.4f}, true, 1.0f, 0.85f, 0.35f));
+    t.push_back(Pickup(ShotGunBullets, tag::ShotGunBullet, "ammo_shotgun", 2.0f, {0.65f, 0.45f, 0.45f}, true, 1.0f, 0.55f, 0.2f));
+    t.push_back(Pickup(PowerAttack, tag::PowerAttack, "power_attack", 1.5f, {0.8f, 0.9f, 0.3f}, true, 1.0f, 0.35f, 0.2f));
+    t.push_back(Effect(PistolBloodVfx, "Blood"));
+    t.push_back(Effect(ImpactPistolVfx, "BulletImpact"));
+    t.push_back(Effect(ImpactShotGunVfx, "BulletImpact"));
+    J blast = Effect(ImpactExploationVfx, "Explosion");
+    AddChild(blast, AudioChild(object::BlastAudio, 0.8f));
+    t.push_back(blast);
+    t.push_back(Effect(RespawnVfx, "SpawnSmoke"));
     return t;
 }
 

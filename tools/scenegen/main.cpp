@@ -40,14 +40,14 @@ J Scene() {
     objects.push_back(MainCamera());
     objects.push_back(MinimapCamera());
     for (J& o : MapObjects(MakeGroundPlan())) objects.push_back(std::move(o));
-    for (const char* group : {"DynamicZombies", "ReleasedPeople", "ToolProperties"}) {
+    for (const char* group : {names::tag::DynamicZombies, names::tag::ReleasedPeople, names::tag::ToolProperties}) {
         J g = Obj(group);
         Tag(g, group);
         objects.push_back(g);
     }
     objects.push_back(SafeZone());
     objects.push_back(Hud());
-    return {{"scene", "GameScene"}, {"objects", objects}};
+    return {{"scene", names::GameScene}, {"objects", objects}};
 }
 
 }  // namespace
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         }
     }
     bool ok = WriteFile(out / "scenes" / "GameScene.json", Write(Scene()));
-    for (const auto& [name, root] : Templates()) {
+    for (const J& root : Templates()) {
+        const std::string name = root["name"];
         ok = WriteFile(out / "templates" / (name + ".json"), Write(J{{"template", name}, {"root", root}})) && ok;
     }
     return ok ? 0 : 1;
