@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frontend/LoadingScript.h"
+#include "hud/SceneNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -80,7 +81,7 @@ void BM_RunningFrame(benchmark::State& state) {
     tv::Component* joystick = stick->GetComponent("Joystick");
     const tv::FieldInfo* deflection = joystick->type().FindField("inputVector");
     deflection->set(*joystick, tv::Json::array({0.6, 0, 0.8}), tv::NullRefContext());
-    tv::Object* player = tv::Object::FindWithTag("PlayerHeadGo");
+    tv::Object* player = &tv::Object::RequireWithTag(names::tag::PlayerHeadGo, "the benchmark");
     const glm::vec3 from = player->transform().position();
     for (int i = 0; i < 50; ++i) bench.Frame();
     if (glm::distance(player->transform().position(), from) < 1) state.SkipWithError("the player does not run");

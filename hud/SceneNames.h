@@ -2,6 +2,9 @@
 // The play scene's names: the tags, object names, template names and paths that tools/scenegen
 // writes into assets/ and that the components and the tests look up, each spelled once here.
 // Plain text and no engine, so that the generator includes it as well; the engine layer never does.
+#include <initializer_list>
+#include <string>
+
 namespace names {
 
 /// The play scene (assets/scenes/GameScene.json).
@@ -16,9 +19,19 @@ constexpr const char* Leaf(const char* path) {
     return leaf;
 }
 
+/// A path from the scene root, the names joined with "/" ({object::Player, object::PistolGO}).
+inline std::string Path(std::initializer_list<const char*> parts) {
+    std::string path;
+    for (const char* part : parts) {
+        if (!path.empty()) path += '/';
+        path += part;
+    }
+    return path;
+}
+
 namespace tag {
 inline constexpr char PlayerHeadGo[] = "PlayerHeadGo";    ///< the player's object, one in the scene
-inline constexpr char Player[] = "Player";                ///< the player's other colliders (blows, pickups, falls)
+inline constexpr char Player[] = "Player";                ///< the player's other colliders
 inline constexpr char MainCamera[] = "MainCamera";        ///< the camera the engine draws the scene with
 inline constexpr char MinimapCamera[] = "MinimapCamera";  ///< placed with the player by the level set-up
 // Groups, each on an object named after its tag.

@@ -15,8 +15,9 @@ void PeopleAllocation::Start() {
 
     const int index = tv::Random::Range(0, Player::max);
     if (index < 0 || index >= static_cast<int>(player.PeopleValue.size())) {
-        throw std::out_of_range("PeopleAllocation: Player.max is " + std::to_string(Player::max) + " but PeopleValue holds " +
-                                std::to_string(player.PeopleValue.size()) + " characters");
+        throw std::out_of_range("PeopleAllocation: Player.max is " + std::to_string(Player::max) +
+                                " but PeopleValue holds " + std::to_string(player.PeopleValue.size()) +
+                                " characters");
     }
     const int kept = player.PeopleValue[index];
     // Destroyed at the end of the frame, so the child indices hold during the loop.

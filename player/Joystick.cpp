@@ -37,7 +37,8 @@ void Joystick::Start() {
 void Joystick::OnPointerDown(const tv::PointerEventData& eventData) { OnDrag(eventData); }
 
 void Joystick::OnDrag(const tv::PointerEventData& eventData) {
-    const tv::RectTransform& bgRect = tv::Need(bgImage, "Joystick.bgImage").gameObject().Require<tv::RectTransform>(*this);
+    const tv::RectTransform& bgRect =
+        tv::Need(bgImage, "Joystick.bgImage").gameObject().Require<tv::RectTransform>(*this);
     tv::Image& knob = tv::Need(joystickImg, "Joystick.joystickImg");
     glm::vec2 p;
     if (!tv::RectTransformUtility::ScreenPointToLocalPointInRectangle(bgRect, eventData.position,

@@ -91,7 +91,8 @@ void Player::FixedUpdate() {
             tv::AudioSource& action = Need(PlayerActionAudioSource, "PlayerActionAudioSource");
             action.PlayOneShot(Clips::PlayerBompBlastTerrified);
             action.volume = 0.4f;
-            const glm::vec3 gate = tv::Object::RequireNamed(names::object::EntryTrigger21, *this).transform().position();
+            const glm::vec3 gate =
+                tv::Object::RequireNamed(names::object::EntryTrigger21, *this).transform().position();
             const glm::vec3 p = transform().position();
             moveDirectionPush = {p.x - gate.x, 0, p.z - gate.z};
             Need(Rbody, "Rbody").AddForce({moveDirectionPush.x * 2500, 0, moveDirectionPush.z * 2500}, tv::ForceMode::Impulse);
@@ -162,7 +163,8 @@ void Player::WalkIntoSafeZone() {
     tv::Animator& animator = Need(anim, "anim");
     if (Winning) {
         if (!WinningExist) {
-            FaceTowards(tv::Object::RequireNamed(names::object::WallHouseCamera, *this).transform().position());
+            FaceTowards(
+                tv::Object::RequireNamed(names::object::WallHouseCamera, *this).transform().position());
             animator.SetTrigger("Winning");
             WinningExist = true;
         }

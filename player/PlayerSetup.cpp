@@ -107,7 +107,8 @@ void Player::LoctionAllocation() {
     const PlayArea area = Area(names::object::Cube1, names::object::Cube2, names::object::Cube3);
     const glm::vec2 spot = area.RandomSpot();
     transform().SetPosition({spot.x, 2, spot.y});
-    tv::Object::RequireWithTag(names::tag::MinimapCamera, *this).transform().SetPosition({spot.x, 50, spot.y});
+    tv::Object& minimap = tv::Object::RequireWithTag(names::tag::MinimapCamera, *this);
+    minimap.transform().SetPosition({spot.x, 50, spot.y});
 
     tv::Transform& lamps = Need(LampHouseParent, "LampHouseParent").transform();
     for (int i = 0; i < lamps.childCount(); ++i) {
@@ -225,9 +226,11 @@ void Player::ToolAllocation(const tv::Handle<tv::Object>& Prefarb) {
     p.x = area.ClearOfPlayer(p.x, transform().position().x);
     const tv::Object& pickup = tv::Need(Prefarb, "the pickup template of Player.ToolAllocation");
     // Everything but the drink lies on its side.
-    const glm::quat rotation = pickup.name == names::templates::Tonic ? glm::quat(1, 0, 0, 0) : tv::math::Euler(0, 0, -90);
+    const glm::quat rotation =
+        pickup.name == names::templates::Tonic ? glm::quat(1, 0, 0, 0) : tv::math::Euler(0, 0, -90);
     tv::Object& copy = tv::Instantiate(pickup, {p.x, 4, p.y}, rotation);
-    copy.transform().SetParent(&tv::Object::RequireWithTag(names::tag::ToolProperties, *this).transform(), true);
+    copy.transform().SetParent(&tv::Object::RequireWithTag(names::tag::ToolProperties, *this).transform(),
+                               true);
 }
 
 void Player::ShowAlertBox() {

@@ -142,12 +142,14 @@ std::vector<Object*> Object::FindGameObjectsWithTag(std::string_view tag) {
 
 Object& Object::RequireNamed(std::string_view nameOrPath, const Asker& asker) {
     if (Object* o = Find(nameOrPath)) return *o;
-    throw std::runtime_error("no active object named \"" + std::string(nameOrPath) + "\", which " + asker.text() + " needs");
+    throw std::runtime_error("no active object named \"" + std::string(nameOrPath) + "\", which " +
+                             asker.text() + " needs");
 }
 
 Object& Object::RequireWithTag(std::string_view tag, const Asker& asker) {
     if (Object* o = FindWithTag(tag)) return *o;
-    throw std::runtime_error("no active object tagged \"" + std::string(tag) + "\", which " + asker.text() + " needs");
+    throw std::runtime_error("no active object tagged \"" + std::string(tag) + "\", which " + asker.text() +
+                             " needs");
 }
 
 void Object::ThrowMissingComponent(const ComponentType& type, const Asker& asker) const {

@@ -147,7 +147,8 @@ TEST_F(CameraScriptTest, WithoutATargetItSaysSo) {
     Ok("set Camera CameraScript.LookAt null");
     Step();
     ASSERT_FALSE(ErrorLines().empty());
-    EXPECT_NE(ErrorLines().back().find("CameraScript.LookAt is not set"), std::string::npos) << ErrorLines().back();
+    EXPECT_NE(ErrorLines().back().find("CameraScript.LookAt is not set"), std::string::npos)
+        << ErrorLines().back();
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ protected:
     /// The Player component's entry in Scene().
     Json& PlayerFields() {
         for (Json& o : scene_["objects"]) {
-            if (o["name"] == "Player") return o["components"].back();
+            if (o["name"] == names::object::Player) return o["components"].back();
         }
         throw std::logic_error("no player in the scene");
     }
@@ -98,11 +98,7 @@ protected:
         Step();
     }
 
-    Player& player() {
-        tv::Object* o = tv::Object::FindWithTag("PlayerHeadGo");
-        if (!o) throw std::logic_error("no player");
-        return *o->GetComponent<Player>();
-    }
+    Player& player() { return Player::Find("the test"); }
     tv::Object& Obj(const std::string& path) {
         tv::Object* o = app::Automation::ResolvePath(path);
         if (!o) throw std::logic_error("no object at " + path);

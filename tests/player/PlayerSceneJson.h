@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hud/SceneNames.h"
 #include "platform/scenefile/SceneFile.h"
 #include "platform/scenefile/Templates.h"
 
@@ -27,6 +28,9 @@ inline Json WithComponent(const std::string& name, Json component) {
 /// The scene, to be changed before it is loaded.
 inline Json PlayerSceneJson() {
     using namespace playerscene;
+    namespace object = names::object;
+    namespace tag = names::tag;
+    namespace templates = names::templates;
     Json barrels = Json::array();
     for (int i = 0; i < 18; ++i) barrels.push_back(Named("Barrel" + std::to_string(i)));
     Json skies = Json::array();
@@ -44,9 +48,9 @@ inline Json PlayerSceneJson() {
         {"ShootButtonLeft", "HUD/ShootButtonLeft"},
         {"JumpButton", "HUD/JumpButton"},
         {"SwitchHandImage", "HUD/SwitchHandImage"},
-        {"PistolGO", "Player/PistolGO"},
-        {"RifleGO", "Player/RifleGO"},
-        {"TonicGO", "Player/TonicGO"},
+        {"PistolGO", names::Path({object::Player, object::PistolGO})},
+        {"RifleGO", names::Path({object::Player, object::RifleGO})},
+        {"TonicGO", names::Path({object::Player, object::TonicGO})},
         {"AlertGo", "HUD/AlertGo"},
         {"ImageShotBulletZero", "HUD/ImageShotBulletZero"},
         {"ImagePistolBulletsZero", "HUD/ImagePistolBulletsZero"},
@@ -69,15 +73,15 @@ inline Json PlayerSceneJson() {
         {"txtShotGunBullets", "HUD/txtShotGunBullets"},
         {"txtPunchCount", "HUD/txtPunchCount"},
         {"txtPeopleSaveCount", "HUD/txtPeopleSaveCount"},
-        {"WorldPosition", "WorldPosition"},
-        {"LampHouseParent", "LampHouseParent"},
-        {"SafeZoneGo", "SafeZoneGo"},
-        {"BarrelHeadGo", "BarrelHeadGo"},
-        {"MissionPlace", {{"template", "MissionPlace"}}},
-        {"Tonic", {{"template", "Tonic"}}},
-        {"PistolBullets", {{"template", "PistolBullets"}}},
-        {"ShotGunBullets", {{"template", "ShotGunBullets"}}},
-        {"PowerAttack", {{"template", "PowerAttack"}}},
+        {"WorldPosition", object::WorldPosition},
+        {"LampHouseParent", object::LampHouseParent},
+        {"SafeZoneGo", object::SafeZoneGo},
+        {"BarrelHeadGo", object::BarrelHeadGo},
+        {"MissionPlace", {{"template", templates::MissionPlace}}},
+        {"Tonic", {{"template", templates::Tonic}}},
+        {"PistolBullets", {{"template", templates::PistolBullets}}},
+        {"ShotGunBullets", {{"template", templates::ShotGunBullets}}},
+        {"PowerAttack", {{"template", templates::PowerAttack}}},
         {"PlayerFootStepAudio", "Player/FootSteps"},
         {"PlayerActionAudioSource", "Player/Action"},
         {"CanvasAudio", "Audio/Canvas"},
@@ -123,23 +127,28 @@ inline Json PlayerSceneJson() {
          {
              WithComponent("Clips", {{"type", "GameSceneAudioSourceClips"}}),
              WithComponent("Ads", {{"type", "AdScript"}}),
-             Named("Main Camera", {{"tag", "MainCamera"},
-                                   {"position", {0, 5, -10}},
-                                   {"components", {{{"type", "Camera"}}, {{"type", "CameraScript"}, {"enabled", false}}}}}),
-             Named("MinimapCamera", {{"tag", "MinimapCamera"}}),
-             Named("ToolProperties", {{"tag", "ToolProperties"}}),
-             Named("Ground", {{"position", {0, -0.5, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}}),
-             Named("WorldPosition", {{"children",
-                                      {Named("Cube1", {{"position", {-50, 0, 50}}}), Named("Cube2", {{"position", {50, 0, 50}}}),
-                                       Named("Cube3", {{"position", {-50, 0, -50}}}),
-                                       Named("CubeTool1", {{"position", {-40, 0, 40}}}),
-                                       Named("CubeTool2", {{"position", {40, 0, 40}}}),
-                                       Named("CubeTool3", {{"position", {-40, 0, -40}}})}}}),
-             Named("LampHouseParent", {{"children", {Named("Lamp0"), Named("Lamp1"), Named("Lamp2")}}}),
-             Named("BarrelHeadGo", {{"children", barrels}}),
-             Named("SafeZoneGo", {{"active", false}, {"children", {Named("EntryTrigger21", {{"position", {0, 0, -6}}})}}}),
-             Named("Player",
-                   {{"tag", "PlayerHeadGo"},
+             Named(object::MainCamera,
+                   {{"tag", tag::MainCamera},
+                    {"position", {0, 5, -10}},
+                    {"components", {{{"type", "Camera"}}, {{"type", "CameraScript"}, {"enabled", false}}}}}),
+             Named(object::MinimapCamera, {{"tag", tag::MinimapCamera}}),
+             Named(tag::ToolProperties, {{"tag", tag::ToolProperties}}),
+             Named("Ground", {{"position", {0, -0.5, 0}},
+                              {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}}),
+             Named(object::WorldPosition, {{"children",
+                                            {Named(object::Cube1, {{"position", {-50, 0, 50}}}),
+                                             Named(object::Cube2, {{"position", {50, 0, 50}}}),
+                                             Named(object::Cube3, {{"position", {-50, 0, -50}}}),
+                                             Named(object::CubeTool1, {{"position", {-40, 0, 40}}}),
+                                             Named(object::CubeTool2, {{"position", {40, 0, 40}}}),
+                                             Named(object::CubeTool3, {{"position", {-40, 0, -40}}})}}}),
+             Named(object::LampHouseParent, {{"children", {Named("Lamp0"), Named("Lamp1"), Named("Lamp2")}}}),
+             Named(object::BarrelHeadGo, {{"children", barrels}}),
+             Named(object::SafeZoneGo,
+                   {{"active", false},
+                    {"children", {Named(object::EntryTrigger21, {{"position", {0, 0, -6}}})}}}),
+             Named(object::Player,
+                   {{"tag", tag::PlayerHeadGo},
                     {"layer", 8},
                     {"components",
                      {{{"type", "Animator"}, {"controller", "Player"}},
@@ -147,8 +156,9 @@ inline Json PlayerSceneJson() {
                       {{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.5}, {"height", 2}},
                       player}},
                     {"children",
-                     {WithComponent("FootSteps", quiet), WithComponent("Action", quiet), WithComponent("LeftFist", fist),
-                      WithComponent("RightFist", fist), Named("PistolGO"), Named("RifleGO"), Named("TonicGO")}}}),
+                     {WithComponent("FootSteps", quiet), WithComponent("Action", quiet),
+                      WithComponent("LeftFist", fist), WithComponent("RightFist", fist),
+                      Named(object::PistolGO), Named(object::RifleGO), Named(object::TonicGO)}}}),
              Named("Audio", {{"children", {WithComponent("Canvas", quiet), WithComponent("Music", quiet)}}}),
              Named("HUD", {{"children", hud}}),
          }},
@@ -164,13 +174,16 @@ inline void RegisterPlayerTemplate(const Json& root) {
 /// The mission and pickup templates the scene refers to; register before loading it.
 inline void RegisterPlayerTemplates() {
     using namespace playerscene;
+    using namespace names::templates;
     Json characters = Json::array();
-    for (const char* who : {"Boss", "Claire", "AJ", "Jasper"}) characters.push_back(Named(who));
-    RegisterPlayerTemplate(Named("MissionPlace", {{"children",
-                                             {Named("Marker", {{"tag", "PlayerMission"}}),
-                                              Named("Characters", {{"components", {{{"type", "PeopleAllocation"}}}},
-                                                                   {"children", characters}})}}}));
-    for (const char* pickup : {"Tonic", "PistolBullets", "ShotGunBullets", "PowerAttack"}) RegisterPlayerTemplate(Named(pickup));
+    for (const char* who : {Boss, Claire, AJ, Jasper}) characters.push_back(Named(who));
+    RegisterPlayerTemplate(
+        Named(MissionPlace, {{"children",
+                              {Named("Marker", {{"tag", names::tag::PlayerMission}}),
+                               Named("Characters", {{"components", {{{"type", "PeopleAllocation"}}}},
+                                                    {"children", characters}})}}}));
+    for (const char* pickup : {Tonic, PistolBullets, ShotGunBullets, PowerAttack})
+        RegisterPlayerTemplate(Named(pickup));
 }
 
 }  // namespace tvtest

@@ -4,6 +4,7 @@
 namespace scenegen {
 namespace {
 
+using names::Path;
 namespace hud = names::hud;
 namespace object = names::object;
 namespace tag = names::tag;
@@ -27,7 +28,7 @@ J Waypoint(const std::string& name, float x, float z, V3 size) {
 J PlayerComponent() {
     auto image = [](const char* path) { return Ref(path, "Image"); };
     auto text = [](const char* path) { return Ref(path, "Text"); };
-    auto particles = [](std::initializer_list<const char*> path) { return Ref(PathOf(path), "ParticleSystem"); };
+    auto particles = [](std::initializer_list<const char*> path) { return Ref(Path(path), "ParticleSystem"); };
     auto audio = [](const std::string& path) { return Ref(path, "AudioSource"); };
     J sky = J::array();
     for (int i = 0; i < 9; ++i) sky.push_back(i);
@@ -48,9 +49,9 @@ J PlayerComponent() {
         {"ShootButtonLeft", hud::ShootButtonLeft},
         {"JumpButton", hud::JumpButton},
         {"SwitchHandImage", hud::SwitchHandImage},
-        {"PistolGO", PathOf({object::Player, object::PistolGO})},
-        {"RifleGO", PathOf({object::Player, object::RifleGO})},
-        {"TonicGO", PathOf({object::Player, object::TonicGO})},
+        {"PistolGO", Path({object::Player, object::PistolGO})},
+        {"RifleGO", Path({object::Player, object::RifleGO})},
+        {"TonicGO", Path({object::Player, object::TonicGO})},
         {"AlertGo", hud::AlertGo},
         {"ImageShotBulletZero", hud::ImageShotBulletZero},
         {"ImagePistolBulletsZero", hud::ImagePistolBulletsZero},
@@ -84,8 +85,8 @@ J PlayerComponent() {
         {"PistolBullets", TemplateRef(templates::PistolBullets)},
         {"ShotGunBullets", TemplateRef(templates::ShotGunBullets)},
         {"PowerAttack", TemplateRef(templates::PowerAttack)},
-        {"PlayerFootStepAudio", audio(PathOf({object::Player, object::PlayerFootStepAudio}))},
-        {"PlayerActionAudioSource", audio(PathOf({object::Player, object::PlayerActionAudioSource}))},
+        {"PlayerFootStepAudio", audio(Path({object::Player, object::PlayerFootStepAudio}))},
+        {"PlayerActionAudioSource", audio(Path({object::Player, object::PlayerActionAudioSource}))},
         {"CanvasAudio", audio(hud::Canvas)},
         {"BackgroundAudio", audio(hud::BackgroundAudio)},
         {"SkyBoxMaterial", sky},
@@ -164,7 +165,7 @@ J MainCamera() {
     Tag(cam, tag::MainCamera);
     AddComp(cam, Comp("Camera", {{"fieldOfView", 60}, {"nearClipPlane", 0.2}, {"farClipPlane", 150},
                                  {"cullingMask", ~Bit(kMinimap)}}));
-    AddComp(cam, Comp("CameraScript", {{"LookAt", PathOf({object::Player, object::CameraTarget})}}));
+    AddComp(cam, Comp("CameraScript", {{"LookAt", Path({object::Player, object::CameraTarget})}}));
     return cam;
 }
 

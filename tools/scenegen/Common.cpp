@@ -75,13 +75,4 @@ J AudioChild(const std::string& name, float volume) {
     return o;
 }
 
-std::string PathOf(std::initializer_list<const char*> parts) {
-    std::string path;
-    for (const char* part : parts) {
-        if (!path.empty()) path += '/';
-        path += part;
-    }
-    return path;
-}
-
 }  // namespace scenegen

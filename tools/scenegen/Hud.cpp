@@ -75,8 +75,10 @@ J Counters() {
         const char* sprite;
         J color;
     } stocks[] = {
-        {hud::ImagePistolBulletCount, hud::ImagePistolBulletsZero, hud::txtPistolBullets, "ui/icon-pistol", Rgba(1, 0.85f, 0.35f)},
-        {hud::ImageShotBulletCount, hud::ImageShotBulletZero, hud::txtShotGunBullets, "ui/icon-shotgun", Rgba(1, 0.62f, 0.28f)},
+        {hud::ImagePistolBulletCount, hud::ImagePistolBulletsZero, hud::txtPistolBullets, "ui/icon-pistol",
+         Rgba(1, 0.85f, 0.35f)},
+        {hud::ImageShotBulletCount, hud::ImageShotBulletZero, hud::txtShotGunBullets, "ui/icon-shotgun",
+         Rgba(1, 0.62f, 0.28f)},
         {hud::ImagePunchCount, hud::ImagePunchZero, hud::txtPunchCount, "ui/icon-fist", Rgba(1, 0.5f, 0.25f)},
     };
     float y = -10;

@@ -2,7 +2,6 @@
 // The play scene's plan: layers, the map's extent and areas, and a deterministic generator so
 // every run writes the same files.
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -80,7 +79,5 @@ void Corners(J& holder, const char* first, const char* second, const char* third
 J SpawnArea(float half);
 /// An object with an audio source: a voice, footsteps, a blast.
 J AudioChild(const std::string& name, float volume = 1);
-/// A path from the scene root, the parts joined with "/".
-std::string PathOf(std::initializer_list<const char*> parts);
 
 }  // namespace scenegen

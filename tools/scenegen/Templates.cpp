@@ -82,9 +82,8 @@ J MissionPlace() {
     J people = Obj(names::object::PeopleAllocation, {0, -2.9f, 0});
     Tag(people, names::tag::ArrestPeople);
     AddComp(people, Comp("PeopleAllocation"));
-    for (const char* name : {names::templates::Boss, names::templates::Claire, names::templates::AJ, names::templates::Jasper}) {
-        AddChild(people, J{{"template", name}});
-    }
+    using namespace names::templates;
+    for (const char* name : {Boss, Claire, AJ, Jasper}) AddChild(people, J{{"template", name}});
     AddChild(m, people);
 
     // The pen round the trapped person.
@@ -145,13 +144,18 @@ std::vector<J> Templates() {
                        {{object::WarZombieRightForeArm, {0.35f, 1.2f, 0.45f}},
                         {object::WarZombieLeftForeArm, {-0.35f, 1.2f, 0.45f}}}));
     t.push_back(Zombie(Yaku, "yaku", 1.8f, object::YakuAudio,
-                       {{object::YakuRightForeArm, {0.3f, 1.15f, 0.45f}}, {object::YakuLeftForeArm, {-0.3f, 1.15f, 0.45f}}}));
-    t.push_back(Zombie(ZombieGirl, "zombie_girl", 1.62f, object::ZombieGirlAudio, {{object::ZombieGirlNeck, {0, 1.35f, 0.35f}}}));
+                       {{object::YakuRightForeArm, {0.3f, 1.15f, 0.45f}},
+                        {object::YakuLeftForeArm, {-0.3f, 1.15f, 0.45f}}}));
+    t.push_back(Zombie(ZombieGirl, "zombie_girl", 1.62f, object::ZombieGirlAudio,
+                       {{object::ZombieGirlNeck, {0, 1.35f, 0.35f}}}));
     t.push_back(MissionPlace());
     t.push_back(Pickup(Tonic, tag::Tonic, "tonic", 2.2f, {0.35f, 0.8f, 0.35f}, false, 0.35f, 1.0f, 0.45f));
-    t.push_back(Pickup(PistolBullets, tag::PistolBullet, "ammo_pistol", 2.4f, {0.5f, 0.4f, 0.4f}, true, 1.0f, 0.85f, 0.35f));
-    t.push_back(Pickup(ShotGunBullets, tag::ShotGunBullet, "ammo_shotgun", 2.0f, {0.65f, 0.45f, 0.45f}, true, 1.0f, 0.55f, 0.2f));
-    t.push_back(Pickup(PowerAttack, tag::PowerAttack, "power_attack", 1.5f, {0.8f, 0.9f, 0.3f}, true, 1.0f, 0.35f, 0.2f));
+    t.push_back(
+        Pickup(PistolBullets, tag::PistolBullet, "ammo_pistol", 2.4f, {0.5f, 0.4f, 0.4f}, true, 1.0f, 0.85f, 0.35f));
+    t.push_back(
+        Pickup(ShotGunBullets, tag::ShotGunBullet, "ammo_shotgun", 2.0f, {0.65f, 0.45f, 0.45f}, true, 1.0f, 0.55f, 0.2f));
+    t.push_back(
+        Pickup(PowerAttack, tag::PowerAttack, "power_attack", 1.5f, {0.8f, 0.9f, 0.3f}, true, 1.0f, 0.35f, 0.2f));
     t.push_back(Effect(PistolBloodVfx, "Blood"));
     t.push_back(Effect(ImpactPistolVfx, "BulletImpact"));
     t.push_back(Effect(ImpactShotGunVfx, "BulletImpact"));
