@@ -15,6 +15,10 @@
 namespace tvtest {
 namespace {
 
+namespace object = names::object;
+namespace tag = names::tag;
+namespace templates = names::templates;
+
 struct LevelCase {
     const char* name;
     int level;
@@ -34,10 +38,10 @@ TEST_P(LevelTable, SetsTheLevelsNumbersAndPlacesTheFirstMission) {
     EXPECT_EQ(p.BarrelCount, c.barrels);
     EXPECT_EQ(Player::bushEnemyCount, c.bushEnemies);
     EXPECT_EQ(Player::DynamicEnemyCount, c.dynamicEnemies);
-    EXPECT_EQ(ActiveChildren("BarrelHeadGo"), c.barrels);
+    EXPECT_EQ(ActiveChildren(object::BarrelHeadGo), c.barrels);
     EXPECT_EQ(Obj("HUD/txtPeopleSaveCount").GetComponent<tv::Text>()->text, "0/" + std::to_string(c.missions));
-    EXPECT_EQ(tv::Object::FindGameObjectsWithTag("PlayerMission").size(), 1u);
-    EXPECT_FALSE(Obj("SafeZoneGo").activeSelf());
+    EXPECT_EQ(tv::Object::FindGameObjectsWithTag(tag::PlayerMission).size(), 1u);
+    EXPECT_FALSE(Obj(object::SafeZoneGo).activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, LevelTable,
@@ -56,11 +60,11 @@ TEST_F(PlayerTest, ANegativeLevelKeepsTheNumbersAndHasNoMissions) {
     EXPECT_EQ(p.Missions, 0);
     EXPECT_EQ(p.TotalMissions, 0);
     EXPECT_EQ(p.BarrelCount, 0);
-    EXPECT_EQ(ActiveChildren("BarrelHeadGo"), 0);
+    EXPECT_EQ(ActiveChildren(object::BarrelHeadGo), 0);
     EXPECT_EQ(Obj("HUD/txtPeopleSaveCount").GetComponent<tv::Text>()->text, "0/0");
     // Nothing to free: the safe zone opens at once.
-    EXPECT_TRUE(Obj("SafeZoneGo").activeSelf());
-    EXPECT_TRUE(tv::Object::FindGameObjectsWithTag("PlayerMission").empty());
+    EXPECT_TRUE(Obj(object::SafeZoneGo).activeSelf());
+    EXPECT_TRUE(tv::Object::FindGameObjectsWithTag(tag::PlayerMission).empty());
 }
 
 TEST_F(PlayerTest, DemonstrationLevelPlacesTwoBarrelsAndShowsTheSwitchHint) {
@@ -69,7 +73,7 @@ TEST_F(PlayerTest, DemonstrationLevelPlacesTwoBarrelsAndShowsTheSwitchHint) {
     ads.ready = true;
     Step();
     for (int i = 0; i < 18; ++i) {
-        tv::Object& barrel = Obj("BarrelHeadGo/Barrel" + std::to_string(i));
+        tv::Object& barrel = Obj(names::Path({object::BarrelHeadGo, "Barrel"}) + std::to_string(i));
         EXPECT_EQ(barrel.activeSelf(), i < 2) << barrel.name;
         if (i < 2) {
             EXPECT_FLOAT_EQ(barrel.transform().position().y, 0.5f);
@@ -138,7 +142,7 @@ TEST_F(PlayerTest, SetUpResetsTheDisplayAndTheStatesOfTheLastLevel) {
     EXPECT_EQ(p.ASEmptySGBulletTime, 4);
     EXPECT_TRUE(p.EncryptInstance);
     EXPECT_TRUE(p.anim && p.Rbody && p.CapsuleCol);
-    EXPECT_EQ(p.cam.get(), &Obj("Main Camera"));
+    EXPECT_EQ(p.cam.get(), &Obj(object::MainCamera));
 }
 
 TEST_F(PlayerTest, SetUpAddsTheCarriedStocksToTheCounters) {
@@ -163,7 +167,7 @@ TEST_F(PlayerTest, AnUnreadableCounterEndsTheSetUpWithAClearError) {
     EXPECT_NE(errors[0].find("Player.txtShotGunBullets does not hold a whole number: \"lots\""), std::string::npos)
         << errors[0];
     // The greeting and the rest of the set-up are skipped.
-    EXPECT_EQ(tv::Object::FindGameObjectsWithTag("PlayerMission").size(), 0u);
+    EXPECT_EQ(tv::Object::FindGameObjectsWithTag(tag::PlayerMission).size(), 0u);
 }
 
 TEST_F(PlayerTest, AMissingFieldNamesItselfInTheError) {
@@ -176,18 +180,21 @@ TEST_F(PlayerTest, AMissingFieldNamesItselfInTheError) {
 
 TEST_F(PlayerTest, ThePlayerTheMinimapAndTheLampHousesTakeSpotsKeptApart) {
     // A play area of one point: every spot is (5, 7), so only the corrections move things.
-    for (const char* corner : {"WorldPosition/Cube1", "WorldPosition/Cube2", "WorldPosition/Cube3"}) {
-        SceneObject(corner)["position"] = {5, 0, 7};
+    for (const char* corner : {object::Cube1, object::Cube2, object::Cube3}) {
+        SceneObject(names::Path({object::WorldPosition, corner}))["position"] = {5, 0, 7};
     }
     Start(3);
-    EXPECT_EQ(Obj("Player").transform().position().x, 5);
-    EXPECT_EQ(Obj("MinimapCamera").transform().position(), glm::vec3(5, 50, 7));
-    EXPECT_EQ(Obj("LampHouseParent/Lamp0").transform().position(), glm::vec3(5, 0, 7));
+    EXPECT_EQ(Obj(object::Player).transform().position().x, 5);
+    EXPECT_EQ(Obj(object::MinimapCamera).transform().position(), glm::vec3(5, 50, 7));
+    EXPECT_EQ(Obj(names::Path({object::LampHouseParent, "Lamp0"})).transform().position(),
+              glm::vec3(5, 0, 7));
     // Too near the one before: 15 up, which leaves the area, so 30 back.
-    EXPECT_EQ(Obj("LampHouseParent/Lamp1").transform().position(), glm::vec3(-10, 0, 7));
-    EXPECT_EQ(Obj("LampHouseParent/Lamp2").transform().position(), glm::vec3(-10, 0, 7));
+    EXPECT_EQ(Obj(names::Path({object::LampHouseParent, "Lamp1"})).transform().position(),
+              glm::vec3(-10, 0, 7));
+    EXPECT_EQ(Obj(names::Path({object::LampHouseParent, "Lamp2"})).transform().position(),
+              glm::vec3(-10, 0, 7));
     // The mission's spot at the player's x moves 30 up and comes back 30: it stays.
-    tv::Object* mission = tv::Object::FindWithTag("PlayerMission");
+    tv::Object* mission = tv::Object::FindWithTag(tag::PlayerMission);
     ASSERT_NE(mission, nullptr);
     EXPECT_EQ(mission->transform().parent()->position(), glm::vec3(5, 3, 7));
 }
@@ -238,7 +245,7 @@ TEST_F(PlayerTest, TheFifthMissionRefillsTheCharacters) {
         // The newest mission: its character holder keeps one child after the frame.
         std::vector<tv::Object*> holders;
         for (tv::Object* root : engine().roots()) {
-            if (root->name == "MissionPlace") holders.push_back(root);
+            if (root->name == templates::MissionPlace) holders.push_back(root);
         }
         tv::Transform* characters = holders.back()->transform().Find("Characters");
         EXPECT_EQ(characters->childCount(), 1);
@@ -270,7 +277,7 @@ TEST_F(PlayerTest, AfterTheLastMissionTheSafeZoneOpensAndAFurtherCallMovesIt) {
     auto& shows = Obj("HUD/AlertGo").AddComponent<ShowProbe>();
     Step();
     auto& music = *Obj("Audio/Music").GetComponent<tv::AudioSource>();
-    tv::Object& zone = Obj("SafeZoneGo");
+    tv::Object& zone = Obj(object::SafeZoneGo);
     EXPECT_FALSE(zone.activeSelf());
 
     std::size_t sequences = engine().sequenceCount();
@@ -278,7 +285,8 @@ TEST_F(PlayerTest, AfterTheLastMissionTheSafeZoneOpensAndAFurtherCallMovesIt) {
     player().MissionAllocation();
     EXPECT_TRUE(zone.activeSelf());
     EXPECT_FLOAT_EQ(zone.transform().position().y, 7.5f);
-    const glm::vec3 toPlayer = Obj("Player").transform().position() + glm::vec3(0, 5, 0) - zone.transform().position();
+    const glm::vec3 toPlayer =
+        Obj(object::Player).transform().position() + glm::vec3(0, 5, 0) - zone.transform().position();
     EXPECT_NEAR(glm::dot(zone.transform().forward(), glm::normalize(toPlayer)), 1.0f, 1e-4f);
     EXPECT_EQ(music.clip, GameSceneAudioSourceClips::PlayerHurryUpSound);
     EXPECT_FLOAT_EQ(music.volume, 0.25f);
@@ -305,7 +313,7 @@ TEST_F(PlayerTest, AfterTheLastMissionTheSafeZoneOpensAndAFurtherCallMovesIt) {
 
 TEST_F(PlayerTest, OnceTheWalkInHasBegunOnlyTheCounterAndTheSkyChange) {
     Start(1);
-    tv::Object& zone = Obj("SafeZoneGo");
+    tv::Object& zone = Obj(object::SafeZoneGo);
     SafeZoneTrigger::EntryStart = true;
     const std::size_t sequences = engine().sequenceCount();
     for (const char* counter : {"1/1", "1/1"}) {
@@ -342,18 +350,19 @@ TEST_F(PlayerTest, TheGreetingShowsTheAlertBoxThreeTimesFiveSecondsApart) {
 
 TEST_F(PlayerTest, PickupsGoUnderToolPropertiesTheDrinkUprightTheRestOnTheirSide) {
     Start(3);
-    tv::Transform& tools = Obj("ToolProperties").transform();
+    tv::Transform& tools = Obj(tag::ToolProperties).transform();
     ASSERT_EQ(tools.childCount(), 4);
-    const char* names[] = {"Tonic", "PistolBullets", "ShotGunBullets", "PowerAttack"};
+    const char* order[] = {templates::Tonic, templates::PistolBullets, templates::ShotGunBullets,
+                           templates::PowerAttack};
     for (int i = 0; i < 4; ++i) {
         tv::Transform& pickup = tools.GetChild(i);
-        EXPECT_EQ(pickup.gameObject().name, names[i]);
+        EXPECT_EQ(pickup.gameObject().name, order[i]);
         EXPECT_FLOAT_EQ(pickup.position().y, 4.0f);
         const glm::vec3 up = pickup.up();
         if (i == 0) {
             EXPECT_NEAR(up.y, 1.0f, 1e-5f);
         } else {
-            EXPECT_NEAR(std::abs(up.x), 1.0f, 1e-5f) << names[i] << " lies on its side";
+            EXPECT_NEAR(std::abs(up.x), 1.0f, 1e-5f) << order[i] << " lies on its side";
         }
     }
 }
@@ -362,7 +371,7 @@ TEST_F(PlayerTest, PeopleAllocationWithAnEmptyListIsAClearError) {
     Start(3);
     player().PeopleValue.clear();
     Player::max = 0;
-    tv::Instantiate(*tv::Templates::Find("MissionPlace"));
+    tv::Instantiate(*tv::Templates::Find(templates::MissionPlace));
     Step();
     std::vector<std::string> errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);

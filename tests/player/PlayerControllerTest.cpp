@@ -18,21 +18,25 @@
 namespace tvtest {
 namespace {
 
+namespace object = names::object;
+
 class ControllerTest : public PlayerTest {
 protected:
     /// No ground below and no gravity: velocities set by the controller are the whole motion.
     void Float() {
         SceneObject("Ground")["position"] = {0, -1000, 0};
-        SceneObject("Player")["components"][1]["useGravity"] = false;
+        SceneObject(object::Player)["components"][1]["useGravity"] = false;
     }
     void Deflect(float x, float up) {
         Ok("set HUD/Joystick Joystick.inputVector [" + std::to_string(x) + ", 0, " + std::to_string(up) + "]");
     }
-    void Camera(float pitch, float yaw) { Obj("Main Camera").transform().SetRotation(tv::math::Euler(pitch, yaw, 0)); }
-    tv::Rigidbody& Body() { return *Obj("Player").GetComponent<tv::Rigidbody>(); }
-    tv::Animator& Anim() { return *Obj("Player").GetComponent<tv::Animator>(); }
-    glm::vec3 Position() { return Obj("Player").transform().position(); }
-    float Distance() { return Obj("Main Camera").GetComponent<CameraScript>()->distance; }
+    void Camera(float pitch, float yaw) {
+        Obj(object::MainCamera).transform().SetRotation(tv::math::Euler(pitch, yaw, 0));
+    }
+    tv::Rigidbody& Body() { return *Obj(object::Player).GetComponent<tv::Rigidbody>(); }
+    tv::Animator& Anim() { return *Obj(object::Player).GetComponent<tv::Animator>(); }
+    glm::vec3 Position() { return Obj(object::Player).transform().position(); }
+    float Distance() { return Obj(object::MainCamera).GetComponent<CameraScript>()->distance; }
     static glm::vec3 Flat(glm::vec3 v) { return {v.x, 0, v.z}; }
 };
 
@@ -59,7 +63,7 @@ TEST_P(JoystickHeading, FullDeflectionRunsSixUnitsASecondRelativeToTheCamera) {
     EXPECT_FLOAT_EQ(Anim().GetFloat("InputH"), c.stick.x);
     EXPECT_FLOAT_EQ(Anim().GetFloat("InputV"), c.stick.y);
     // The player has turned to face where it runs.
-    EXPECT_GT(glm::dot(Obj("Player").transform().forward(), c.direction), 0.999f);
+    EXPECT_GT(glm::dot(Obj(object::Player).transform().forward(), c.direction), 0.999f);
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
 }
 
@@ -153,18 +157,18 @@ TEST_F(ControllerTest, WithAPistolAndNoInputThePlayerTurnsToTheCamerasView) {
     Float();
     Start(3);
     const glm::quat view = tv::math::Euler(20, 90, 0);
-    Obj("Main Camera").transform().SetRotation(view);
-    Obj("Player").transform().SetRotation(glm::quat(1, 0, 0, 0));
+    Obj(object::MainCamera).transform().SetRotation(view);
+    Obj(object::Player).transform().SetRotation(glm::quat(1, 0, 0, 0));
     Ok("set #PlayerHeadGo Player.pistol true");
-    float before = tv::math::Angle(Obj("Player").transform().rotation(), view);
+    float before = tv::math::Angle(Obj(object::Player).transform().rotation(), view);
     for (int i = 0; i < 10; ++i) {
         Step();
-        const float now = tv::math::Angle(Obj("Player").transform().rotation(), view);
+        const float now = tv::math::Angle(Obj(object::Player).transform().rotation(), view);
         EXPECT_LT(now, before);
         before = now;
     }
     Step(90);
-    EXPECT_LT(tv::math::Angle(Obj("Player").transform().rotation(), view), 0.5f);
+    EXPECT_LT(tv::math::Angle(Obj(object::Player).transform().rotation(), view), 0.5f);
     EXPECT_TRUE(Anim().GetBool("pistol"));
 }
 
@@ -173,9 +177,9 @@ TEST_F(ControllerTest, WithBareHandsAndNoInputThePlayerKeepsItsFacing) {
     Start(3);
     Camera(20, 90);
     const glm::quat facing = tv::math::Euler(0, -45, 0);
-    Obj("Player").transform().SetRotation(facing);
+    Obj(object::Player).transform().SetRotation(facing);
     Step(50);
-    EXPECT_LT(tv::math::Angle(Obj("Player").transform().rotation(), facing), 1e-3f);
+    EXPECT_LT(tv::math::Angle(Obj(object::Player).transform().rotation(), facing), 1e-3f);
 }
 
 TEST_F(ControllerTest, AJumpPushesUpWhileItsImpulseLastsThenHasATwoSecondTail) {
@@ -313,9 +317,9 @@ TEST_F(ControllerTest, ADeadPlayerThrownByABlastSpins) {
     Ok("set #PlayerHeadGo Player.ImpactSize \"MEDIUM\"");
     Ok("set #PlayerHeadGo Player.Dead true");
     Ok("set #PlayerHeadGo Player.HitFall true");
-    const float yaw = Obj("Player").transform().eulerAngles().y;
+    const float yaw = Obj(object::Player).transform().eulerAngles().y;
     Step();
-    EXPECT_NEAR(tv::math::DeltaAngle(yaw, Obj("Player").transform().eulerAngles().y), 20.0f, 1e-3f);
+    EXPECT_NEAR(tv::math::DeltaAngle(yaw, Obj(object::Player).transform().eulerAngles().y), 20.0f, 1e-3f);
     EXPECT_NEAR(glm::distance(Body().velocity(), glm::vec3(0, 0.5f, -2) * 30.0f), 0.0f, 1e-2f);
 }
 
@@ -346,7 +350,7 @@ TEST_F(ControllerTest, TheWalkIntoTheSafeZoneMovesStraightToTheWaypoint) {
     Step(25);
     EXPECT_TRUE(player().EntryStartExit);
     EXPECT_NEAR(Position().x - from.x, 25 * 0.02f * 4, 1e-3f);
-    EXPECT_GT(glm::dot(Obj("Player").transform().forward(), glm::vec3(1, 0, 0)), 0.9999f);
+    EXPECT_GT(glm::dot(Obj(object::Player).transform().forward(), glm::vec3(1, 0, 0)), 0.9999f);
     Step(100);
     EXPECT_NEAR(glm::distance(Position(), waypoint), 0.3f, 0.1f) << "stops within 0.3";
 }
@@ -354,22 +358,23 @@ TEST_F(ControllerTest, TheWalkIntoTheSafeZoneMovesStraightToTheWaypoint) {
 TEST_F(ControllerTest, WinningFacesTheHouseCameraOnce) {
     Float();
     Start(3);
-    Make("WallHouseCamera").transform().SetPosition(Position() + glm::vec3(0, 4, -10));
+    Make(object::WallHouseCamera).transform().SetPosition(Position() + glm::vec3(0, 4, -10));
     SafeZoneTrigger::EntryStart = true;
     Player::Winning = true;
     Step();
     EXPECT_TRUE(player().WinningExist);
     EXPECT_FALSE(player().EntryStartExit);
-    const glm::vec3 forward = Obj("Player").transform().forward();
+    const glm::vec3 forward = Obj(object::Player).transform().forward();
     EXPECT_NEAR(glm::dot(forward, glm::vec3(0, 0, -1)), 1.0f, 1e-4f) << "upright, facing the camera";
 }
 
 TEST_F(ControllerTest, TheSafeZoneThrowsThePlayerBackOnceAndLetsGoAfterThreeSeconds) {
     Float();
-    SceneObject("Player")["components"][1]["mass"] = 2500;
+    SceneObject(object::Player)["components"][1]["mass"] = 2500;
     Start(1);
     player().MissionAllocation();  // the safe zone opens
-    const glm::vec3 gate = Obj("SafeZoneGo/EntryTrigger21").transform().position();
+    const glm::vec3 gate =
+        Obj(names::Path({object::SafeZoneGo, object::EntryTrigger21})).transform().position();
     const glm::vec3 p = Position();
     SafeZoneTrigger::FallBack = true;
     player().PlayerFallBack = true;
@@ -496,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ControllerTest, ACameraWithoutTheFollowComponentIsAnErrorEveryStep) {
     Load(3);
-    tv::Destroy(Obj("Main Camera").GetComponent<CameraScript>());
+    tv::Destroy(Obj(object::MainCamera).GetComponent<CameraScript>());
     Step(3);
     std::vector<std::string> errors = ErrorLines();
     ASSERT_GE(errors.size(), 2u);

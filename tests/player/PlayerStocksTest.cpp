@@ -14,11 +14,13 @@
 namespace tvtest {
 namespace {
 
+namespace object = names::object;
+
 class StocksTest : public PlayerTest {
 protected:
     int Stored(SaveValue v) { return SaveStore::ReadInt(v, DbScript::ConnectionString, EncryptandDecrypt()); }
     std::string Counter(const std::string& name) { return Obj("HUD/" + name).GetComponent<tv::Text>()->text; }
-    tv::Animator& Anim() { return *Obj("Player").GetComponent<tv::Animator>(); }
+    tv::Animator& Anim() { return *Obj(object::Player).GetComponent<tv::Animator>(); }
 };
 
 TEST_F(StocksTest, WhileAPunchPlaysBlowsLandTheFistsGlowAndTheJumpButtonHides) {
@@ -127,7 +129,7 @@ TEST_F(StocksTest, ChoosingAWeaponSetsItsIconModelAndFlags) {
     EXPECT_TRUE(Obj("HUD/ShootButtonLeft").activeSelf());
 
     // Back to bare hands while standing still after aiming up: upright, same heading.
-    Obj("Player").transform().SetRotation(tv::math::Euler(-30, 70, 5));
+    Obj(object::Player).transform().SetRotation(tv::math::Euler(-30, 70, 5));
     p.shooting = true;
     p.wepon = 1;
     p.ArrangeWepon();
@@ -136,7 +138,7 @@ TEST_F(StocksTest, ChoosingAWeaponSetsItsIconModelAndFlags) {
     EXPECT_FALSE(Obj("HUD/ShootButton").activeSelf());
     EXPECT_FALSE(Obj("HUD/AimRound").activeSelf());
     EXPECT_TRUE(Obj("HUD/HandImage").GetComponent<tv::Image>()->enabled());
-    EXPECT_LT(tv::math::Angle(Obj("Player").transform().rotation(), tv::math::Euler(0, 70, 0)), 1e-2f);
+    EXPECT_LT(tv::math::Angle(Obj(object::Player).transform().rotation(), tv::math::Euler(0, 70, 0)), 1e-2f);
 }
 
 TEST_F(StocksTest, AutoShootOffHidesItsMarker) {

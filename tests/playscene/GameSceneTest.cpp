@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/LoadingScript.h"
+#include "hud/SceneNames.h"
 #include "platform/core/Object.h"
 #include "platform/core/Screen.h"
 #include "platform/physics/Collider.h"
@@ -21,7 +22,12 @@
 namespace tvtest {
 namespace {
 
+using names::Path;
 using tv::Object;
+namespace hud = names::hud;
+namespace object = names::object;
+namespace tag = names::tag;
+namespace templates = names::templates;
 
 constexpr int kGroundLayer = 8;
 
@@ -30,7 +36,7 @@ protected:
     void Start(int level) {
         if (DbScript::ConnectionString.empty()) MakeSave();
         LoadingScript::Level = level;
-        LoadScene("GameScene");
+        LoadScene(names::GameScene);
         Step(3);
     }
     void TearDown() override {
@@ -56,44 +62,52 @@ TEST_F(GameSceneTest, StartsALevelWithoutAnErrorAndEveryTagAnswers) {
     Start(3);
     for (const std::string& line : ErrorLines()) ADD_FAILURE() << line;
     // The groups and tags that the components look for, the mission's among them.
-    for (const char* tag : {"PlayerHeadGo", "Player", "MainCamera", "MinimapCamera", "LampHouse", "Barrel", "Obstacles",
-                            "DynamicZombies", "ReleasedPeople", "ToolProperties", "StaticZombies", "ArrestPeople",
-                            "PlayerMission", "MissionEnemyTrigger", "Enemy", "People", "GroundCheck", "GroundObjTrigger",
-                            "PistolBullet", "ShotGunBullet", "PowerAttack"}) {
-        const auto paths = Ok(std::string("find ") + tag)["paths"];
-        EXPECT_FALSE(paths.empty()) << tag;
+    const char* const tags[] = {
+        tag::PlayerHeadGo, tag::Player, tag::MainCamera, tag::MinimapCamera, tag::LampHouse, tag::Barrel,
+        tag::Obstacles, tag::DynamicZombies, tag::ReleasedPeople, tag::ToolProperties, tag::StaticZombies,
+        tag::ArrestPeople, tag::PlayerMission, tag::MissionEnemyTrigger, tag::Enemy, tag::People, tag::GroundCheck,
+        tag::GroundObjTrigger, tag::BushSpawner, tag::Tonic, tag::PistolBullet, tag::ShotGunBullet, tag::PowerAttack};
+    for (const char* name : tags) {
+        const auto paths = Ok(std::string("find ") + name)["paths"];
+        EXPECT_FALSE(paths.empty()) << name;
     }
     EXPECT_EQ(Ok("get #PlayerHeadGo Player.Missions")["value"], 2) << "level 3: the first of three is placed";
-    EXPECT_EQ(Ok("get Canvas/Counters/txtPeopleSaveCount Text.text")["value"], "0/3");
-    EXPECT_EQ(Ok("find ArrestPeople")["paths"][0], "MissionPlace/PeopleAllocation");
-    EXPECT_EQ(Find("MissionPlace/PeopleAllocation").transform().childCount(), 1) << "one character is kept";
+    EXPECT_EQ(Ok(std::string("get ") + hud::txtPeopleSaveCount + " Text.text")["value"], "0/3");
+    const std::string people = Path({templates::MissionPlace, object::PeopleAllocation});
+    EXPECT_EQ(Ok(std::string("find ") + tag::ArrestPeople)["paths"][0], people);
+    EXPECT_EQ(Find(people).transform().childCount(), 1) << "one character is kept";
 }
 
 TEST_F(GameSceneTest, WhatTheLevelSetUpCountsOnIsThere) {
     Start(16);
     for (const std::string& line : ErrorLines()) ADD_FAILURE() << line;
-    Object& player = Find("Player");
-    EXPECT_GE(Find("BarrelHeadGo").transform().childCount(), 18);
+    Object& player = Find(object::Player);
+    EXPECT_GE(Find(object::BarrelHeadGo).transform().childCount(), 18);
     int shown = 0;
-    for (tv::Transform* b : Find("BarrelHeadGo").transform().children()) shown += b->gameObject().activeSelf();
+    for (tv::Transform* b : Find(object::BarrelHeadGo).transform().children())
+        shown += b->gameObject().activeSelf();
     EXPECT_EQ(shown, 18) << "level 16 uses every barrel";
     EXPECT_GE(player.GetComponent<Player>()->SkyBoxMaterial.size(), 9u);
-    EXPECT_FALSE(Find("SafeZoneGo").activeSelf()) << "hidden until the missions are used up";
-    EXPECT_EQ(Ok("get MinimapCamera MapCamera.Difference")["value"], nlohmann::json::array({0.0, 48.0, 0.0}))
+    EXPECT_FALSE(Find(object::SafeZoneGo).activeSelf()) << "hidden until the missions are used up";
+    EXPECT_EQ(Ok(std::string("get ") + object::MinimapCamera + " MapCamera.Difference")["value"],
+              nlohmann::json::array({0.0, 48.0, 0.0}))
         << "placed with the player before it took its offset";
-    for (const char* waypoint : {"EntryTrigger21", "EntryTrigger3", "EntryTrigger2", "EntryTrigger1", "EntryTrigger0",
-                                 "EntryTrigger6", "MainTrigger", "WallHouseCamera", "WallHouseCamera/HouseCamera"}) {
-        EXPECT_NE(Find("SafeZoneGo").transform().Find(waypoint), nullptr) << waypoint;
+    const std::string houseCamera = Path({object::WallHouseCamera, object::HouseCamera});
+    for (const char* waypoint : {object::EntryTrigger21, object::EntryTrigger3, object::EntryTrigger2,
+                                 object::EntryTrigger1, object::EntryTrigger0, object::EntryTrigger6,
+                                 object::MainTrigger, object::WallHouseCamera, houseCamera.c_str()}) {
+        EXPECT_NE(Find(object::SafeZoneGo).transform().Find(waypoint), nullptr) << waypoint;
     }
 }
 
 TEST_F(GameSceneTest, TheAreasLieOnSolidGroundWhileHolesAndTheRimDropAway) {
     Start(0);
-    const glm::vec3 c1 = Find("WorldPosition/Cube1").transform().position(), c2 = Find("WorldPosition/Cube2").transform().position(),
-                    c3 = Find("WorldPosition/Cube3").transform().position();
-    const glm::vec3 t1 = Find("WorldPosition/CubeTool1").transform().position(),
-                    t2 = Find("WorldPosition/CubeTool2").transform().position(),
-                    t3 = Find("WorldPosition/CubeTool3").transform().position();
+    auto corner = [&](const char* name) {
+        return Find(Path({object::WorldPosition, name})).transform().position();
+    };
+    const glm::vec3 c1 = corner(object::Cube1), c2 = corner(object::Cube2), c3 = corner(object::Cube3);
+    const glm::vec3 t1 = corner(object::CubeTool1), t2 = corner(object::CubeTool2),
+                    t3 = corner(object::CubeTool3);
     ASSERT_LT(c1.x, c2.x) << "the first corner has the smaller x";
     ASSERT_LT(c3.z, c1.z);
     ASSERT_LT(t1.x, t2.x);
@@ -113,57 +127,61 @@ TEST_F(GameSceneTest, TheAreasLieOnSolidGroundWhileHolesAndTheRimDropAway) {
             if (std::fabs(x) < 85 && std::fabs(z) < 85) ++inland;
             bool caught = false;
             for (tv::Collider* c : tv::Physics::OverlapSphere({x, -3, z}, 0.5f))
-                caught = caught || (c->isTrigger && c->CompareTag("GroundObjTrigger"));
+                caught = caught || (c->isTrigger && c->CompareTag(tag::GroundObjTrigger));
             EXPECT_TRUE(caught) << "no fall volume in the hole at " << x << ", " << z;
         }
     EXPECT_GE(inland, 5) << "holes inside the map, not only bays in the rim";
     EXPECT_GE(holes, inland + 5);
     bool beyond = false;
-    for (tv::Collider* c : tv::Physics::OverlapSphere({0, -3, 105}, 0.5f)) beyond = beyond || c->CompareTag("GroundObjTrigger");
+    for (tv::Collider* c : tv::Physics::OverlapSphere({0, -3, 105}, 0.5f))
+        beyond = beyond || c->CompareTag(tag::GroundObjTrigger);
     EXPECT_TRUE(beyond) << "walking off the rim";
 }
 
 TEST_F(GameSceneTest, TheMissionTemplateHoldsTheFourCharactersInOrder) {
-    Object* mission = tv::Templates::Find("MissionPlace");
+    Object* mission = tv::Templates::Find(templates::MissionPlace);
     ASSERT_NE(mission, nullptr);
-    Object& people = mission->transform().Find("PeopleAllocation")->gameObject();
+    Object& people = mission->transform().Find(object::PeopleAllocation)->gameObject();
     EXPECT_NE(people.GetComponent("PeopleAllocation"), nullptr);
     const struct {
         const char* name;
         const char* mesh;
         const char* audio;
-    } expected[] = {{"Boss", "person_boss", "BossAudio"},
-                    {"Claire", "person_claire", "claireAudio"},
-                    {"AJ", "person_aj", "ajAudio"},
-                    {"Jasper", "person_jasper", "jasperAudio"}};
+    } expected[] = {{templates::Boss, "person_boss", object::BossAudio},
+                    {templates::Claire, "person_claire", object::claireAudio},
+                    {templates::AJ, "person_aj", object::ajAudio},
+                    {templates::Jasper, "person_jasper", object::jasperAudio}};
     ASSERT_EQ(people.transform().childCount(), 4);
     for (int i = 0; i < 4; ++i) {
         Object& c = people.transform().GetChild(i).gameObject();
         EXPECT_EQ(c.name, expected[i].name);
-        EXPECT_EQ(c.tag(), "People");
+        EXPECT_EQ(c.tag(), tag::People);
         ASSERT_NE(c.GetComponent<tv::MeshRenderer>(), nullptr);
         EXPECT_EQ(c.GetComponent<tv::MeshRenderer>()->mesh, expected[i].mesh);
         EXPECT_NE(c.transform().Find(expected[i].audio), nullptr) << expected[i].audio;
     }
-    Object* guards = mission->transform().Find("StaticZombies") ? &mission->transform().Find("StaticZombies")->gameObject() : nullptr;
+    tv::Transform* guards = mission->transform().Find(object::StaticZombies);
     ASSERT_NE(guards, nullptr);
-    EXPECT_EQ(guards->tag(), "StaticZombies");
-    for (tv::Transform* g : guards->transform().children()) EXPECT_EQ(g->gameObject().tag(), "Enemy");
-    EXPECT_NE(mission->transform().Find("MapMarker")->gameObject().GetComponent("MapNaviagationScript"), nullptr);
-    EXPECT_EQ(tv::Templates::Find("Tonic")->name, "Tonic");
+    EXPECT_EQ(guards->gameObject().tag(), tag::StaticZombies);
+    for (tv::Transform* g : guards->children()) EXPECT_EQ(g->gameObject().tag(), tag::Enemy);
+    EXPECT_NE(mission->transform().Find(object::MapMarker)->gameObject().GetComponent("MapNaviagationScript"),
+              nullptr);
+    EXPECT_EQ(tv::Templates::Find(templates::Tonic)->name, templates::Tonic);
 }
 
 TEST_F(GameSceneTest, MarkersOfPlacedThingsLieFlatHighAboveThem) {
     Start(2);
-    std::vector<Object*> marked = {&Find("MissionPlace")};
-    for (tv::Transform* t : Find("ToolProperties").transform().children()) marked.push_back(&t->gameObject());
+    std::vector<Object*> marked = {&Find(templates::MissionPlace)};
+    for (tv::Transform* t : Find(tag::ToolProperties).transform().children())
+        marked.push_back(&t->gameObject());
     ASSERT_EQ(marked.size(), 5u) << "a mission and four pickups";
     for (Object* o : marked) {
-        tv::Transform* m = o->transform().Find("MapMarker");
+        tv::Transform* m = o->transform().Find(object::MapMarker);
         ASSERT_NE(m, nullptr) << o->name;
         EXPECT_GT(m->position().y, 15) << o->name << ": above the trees, below the minimap camera";
         EXPECT_GT(m->up().y, 0.99f) << o->name << ": flat, facing the camera overhead";
-        EXPECT_EQ(m->gameObject().layer, Ok("get Player/MapMarker")["object"]["layer"].get<int>());
+        EXPECT_EQ(m->gameObject().layer,
+                  Ok("get " + Path({object::Player, object::MapMarker}))["object"]["layer"].get<int>());
     }
 }
 
@@ -180,18 +198,18 @@ TEST_F(GameSceneTest, TheHudSitsLikeAPhoneGamesAndItsButtonsNeverOverlap) {
                 << path << " at " << screen.x << "x" << screen.y << ": " << r.min.x << "," << r.min.y << " - " << r.max.x << ","
                 << r.max.y;
         };
-        in("Canvas/Joystick", 0, 0, 0.4f, 0.55f);
-        for (const char* b : {"Canvas/ShootButton", "Canvas/PunchButton", "Canvas/JumpButton", "Canvas/WeaponButton"})
+        in(hud::Joystick, 0, 0, 0.4f, 0.55f);
+        for (const char* b : {hud::ShootButton, hud::PunchButton, hud::JumpButton, hud::WeaponButton})
             in(b, 0.6f, 0, 1, 0.6f);
-        in("Canvas/Counters", 0, 0.6f, 0.4f, 1);
-        in("Canvas/Minimap", 0.7f, 0.6f, 1, 1);
-        in("Canvas/AlertGo", 0.25f, 0.8f, 0.75f, 1);
-        EXPECT_GT(rect("Canvas/Joystick").min.x, 0) << "inside the screen";
+        in(hud::Counters, 0, 0.6f, 0.4f, 1);
+        in(hud::Minimap, 0.7f, 0.6f, 1, 1);
+        in(hud::AlertGo, 0.25f, 0.8f, 0.75f, 1);
+        EXPECT_GT(rect(hud::Joystick).min.x, 0) << "inside the screen";
 
         std::vector<std::pair<std::string, tv::UiRect>> buttons;
-        for (tv::Button* b : Find("Canvas").GetComponentsInChildren<tv::Button>(true))
+        for (tv::Button* b : Find(hud::Canvas).GetComponentsInChildren<tv::Button>(true))
             buttons.emplace_back(b->gameObject().path(), b->GetComponent<tv::RectTransform>()->screenRect());
-        buttons.emplace_back("Canvas/Joystick", rect("Canvas/Joystick"));
+        buttons.emplace_back(hud::Joystick, rect(hud::Joystick));
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {
                 const tv::UiRect &a = buttons[i].second, &b = buttons[j].second;
