@@ -106,6 +106,19 @@ TEST_F(JoystickTest, LiftingTheFingerRecentresAndStopsThePlayer) {
     for (const std::string& line : ErrorLines()) ADD_FAILURE() << line;
 }
 
+TEST_F(JoystickTest, LiftingTheFingerWithNoPlayerRecentresAndSaysWhoLookedForIt) {
+    Load();
+    tv::DestroyImmediate(tv::Object::Find("Player"));
+    Touch("began", 260, 200);
+    Touch("ended", 260, 200);
+    EXPECT_EQ(knob->anchoredPosition, glm::vec2(0, 0));
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no active object tagged \"PlayerHeadGo\", which Joystick on \"Canvas/Joystick\" needs"),
+              std::string::npos)
+        << errors[0];
+}
+
 TEST_F(JoystickTest, UntouchedTheKeyboardAxesStandIn) {
     Load();
     Ok("key d down");
