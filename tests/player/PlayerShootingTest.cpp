@@ -114,7 +114,8 @@ protected:
 struct ShotCase {
     const char* name;
     float wepon;          // 1 hand, 2 pistol, 3 shotgun
-    const char* counter;  // the gun's counter before the shot (the save holds Pistol 30, Rifle 40)
+    const char* counter;  // the gun's counter (the pistol's for the hand) before the shot; the save
+                          // holds Pistol 30, Rifle 40
     const char* target;   // what lies `ahead` of the camera, or "" for nothing
     float ahead;
     // After the shot:
@@ -138,23 +139,22 @@ TEST_P(Shot, SpendsStoresPlacesAndHurtsAsTheWeaponCounterAndTargetSay) {
     const bool shotgun = c.wepon == 3;
     const char* counterName = shotgun ? "txtShotGunBullets" : "txtPistolBullets";
     const SaveValue column = shotgun ? SaveValue::Rifle : SaveValue::Pistol;
-    const std::string untouched = shotgun ? "40" : "30";
-    if (c.wepon != 1) Counter(counterName).text = c.counter;
+    Counter(counterName).text = c.counter;
     Place(c.target, c.ahead);
     const int pickupsBefore = Pickups();
 
     p.Shoot();
 
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
-    if (c.wepon != 1) EXPECT_EQ(Counter(counterName).text, c.counterAfter);
-    EXPECT_EQ(Stored(column), c.wepon == 1 ? std::stoi(untouched) : c.stored);
+    EXPECT_EQ(Counter(counterName).text, c.counterAfter);
+    EXPECT_EQ(Stored(column), c.stored);
     EXPECT_EQ(Health(), c.health);
     EXPECT_EQ(Count("Blood"), static_cast<std::size_t>(c.blood));
     EXPECT_EQ(Count("PistolImpact"), static_cast<std::size_t>(c.pistolImpacts));
     EXPECT_EQ(Count("ShotGunImpact"), static_cast<std::size_t>(c.shotGunImpacts));
     EXPECT_EQ(Alert(), c.alert);
     EXPECT_EQ(Pickups() - pickupsBefore, c.pickup ? 1 : 0);
-    EXPECT_EQ(shotgun ? p.InsShotGunBullet : p.InsPistolBullet, c.pickup && c.wepon != 1);
+    EXPECT_EQ(shotgun ? p.InsShotGunBullet : p.InsPistolBullet, c.pickup);
     EXPECT_EQ(p.shooting, c.pose);
     EXPECT_EQ(Obj("Player").GetComponent<tv::Animator>()->GetBool("Back"), c.pose);
     EXPECT_EQ(LastAction(), c.clip ? (*c.clip)->name() : "");
@@ -195,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                  &Clips::PlayerPistolSound},
         ShotCase{"TheShotPassesThroughATrigger", 2, "45", "Zombie behind Volume", 20, "44", 30, 60, 1, 0, 0, "", false, true,
                  &Clips::PlayerPistolSound},
-        ShotCase{"BareHandsHurtNoZombie", 1, "", "Zombie", 20, "", 0, 100, 0, 0, 0, "", false, false, nullptr},
-        ShotCase{"BareHandsStillMeetABlocker", 1, "", "Block", 20, "", 0, 100, 0, 0, 0, kHelpZone, false, false, nullptr},
-        ShotCase{"BareHandsMarkNoWall", 1, "", "Wall", 20, "", 0, 100, 0, 0, 0, "", false, false, nullptr}),
+        ShotCase{"BareHandsHurtNoZombie", 1, "30", "Zombie", 20, "30", 30, 100, 0, 0, 0, "", false, false, nullptr},
+        ShotCase{"BareHandsStillMeetABlocker", 1, "30", "Block", 20, "30", 30, 100, 0, 0, 0, kHelpZone, false, false, nullptr},
+        ShotCase{"BareHandsMarkNoWall", 1, "30", "Wall", 20, "30", 30, 100, 0, 0, 0, "", false, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShootingTest, BloodFacesTheShooterRidesOnTheZombieAndGoesAfterTwoSeconds) {
