@@ -95,7 +95,7 @@ public:
     tv::Handle<tv::Animator> anim;               ///< taken from the player's object at level start
     tv::Handle<tv::Rigidbody> Rbody;             ///< taken from the player's object at level start
     tv::Handle<tv::CapsuleCollider> CapsuleCol;  ///< taken from the player's object at level start
-    tv::Handle<tv::Object> cam;                  ///< the main camera's object, taken at level start; aim rays start here
+    tv::Handle<tv::Object> cam;                  ///< the main camera's object (level start); aim rays start here
     glm::vec2 input{0.0f};                       ///< joystick input of this step: x horizontal, y vertical
     float angle = 0;                             ///< joystick heading, degrees
     glm::quat targetrotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< facing the player turns toward
@@ -118,14 +118,15 @@ public:
 
     // Fields of the weapons and stocks.
     tv::Handle<tv::ParticleSystem> ShotGunVfx, PistolVfx;           ///< scene: muzzle effects
-    tv::Handle<tv::Object> PistolBloodVfx, ImpactShotGunVfx, ImpactPistolVfx, ImpactExploationVfx;  ///< scene: templates
+    /// scene: templates of the blood, the impacts and the barrel explosion
+    tv::Handle<tv::Object> PistolBloodVfx, ImpactShotGunVfx, ImpactPistolVfx, ImpactExploationVfx;
     tv::Handle<tv::Image> HandImage, PistolImage, RifleImage;       ///< scene: weapon icons
     tv::Handle<tv::Object> PistolGO, RifleGO;                       ///< scene: gun models in the hand
     tv::Handle<tv::Object> ShootButton, ShootButtonLeft;            ///< scene: the fire buttons
-    tv::Handle<tv::Object> CrossAim;                                ///< scene: auto-shoot sees what it will not fire at
+    tv::Handle<tv::Object> CrossAim;                                ///< scene: aimed at, not fired at
     tv::Handle<tv::Object> AimRound;                                ///< scene: aiming circle
     tv::Handle<tv::Object> EnableAutoShoot, DisableAutoShoot;       ///< scene: auto-shoot indicators
-    tv::Handle<tv::Text> txtPistolBullets, txtShotGunBullets, txtPunchCount;                ///< scene: stock counters
+    tv::Handle<tv::Text> txtPistolBullets, txtShotGunBullets, txtPunchCount;  ///< scene: stock counters
     tv::Handle<tv::Object> ImageShotBulletZero, ImagePistolBulletsZero, ImagePunchZero;     ///< scene
     tv::Handle<tv::Object> ImageShotBulletCount, ImagePistolBulletCount, ImagePunchCount;   ///< scene
     float wepon = 1;                             ///< selected weapon: 1 hand, 2 pistol, 3 shotgun
@@ -136,7 +137,7 @@ public:
     float HitRatio = 0;                          ///< auto-shoot reach in the x–y plane, metres
     float BulletTime = 0;                        ///< least seconds between two automatic shots
     float BulletExitDuration = 0;                ///< seconds gathered toward the next automatic shot
-    float ASEmptyPistolBulletTime = 0, ASEmptySGBulletTime = 0;  ///< seconds toward the next empty-gun reminder
+    float ASEmptyPistolBulletTime = 0, ASEmptySGBulletTime = 0;  ///< seconds toward an empty-gun reminder
     tv::RaycastHit hitting;                      ///< the last auto-shoot aim ray
 
     // Fields of the punch.
@@ -153,7 +154,7 @@ public:
     bool InsTonic = false;                       ///< a health-drink pickup is on the map
 
     // Fields of lives and the level end.
-    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels (PanelScript, typed once it exists)
+    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels (a PanelScript, once it exists)
     bool Dead = false;
 
     // Level set-up and missions (PlayerSetup.cpp).

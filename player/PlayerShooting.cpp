@@ -23,76 +23,86 @@ namespace {
 
 using Clips = GameSceneAudioSourceClips;
 
-constexpr float kShotReach = 30;        ///< metres of the ray that hurts
-constexpr int kShotLayers = 5;          ///< layers 0 and 2
-constexpr float kFarReach = 100;        ///< metres of the ray that only marks the spot, and of the aim
-constexpr int kFarLayers = ~(1 << 2);   ///< every layer but 2
-constexpr double kEffectSeconds = 2;    ///< life of a blood or impact effect
-constexpr double kPoseSeconds = 7;      ///< the firing pose lasts this long after each shot
-constexpr int kReplenishAt = 5;         ///< a shot leaving this many bullets or fewer places a pickup
+constexpr float kShotReach = 30;       ///< metres of the ray that hurts
+constexpr int kShotLayers = 5;         ///< layers 0 and 2
+constexpr float kFarReach = 100;       ///< metres of the ray that only marks the spot, and of the aim
+constexpr int kFarLayers = ~(1 << 2);  ///< every layer but 2
+constexpr double kEffectSeconds = 2;   ///< life of a blood or impact effect
+constexpr double kPoseSeconds = 7;     ///< the firing pose lasts this long after each shot
+constexpr int kReplenishAt = 5;        ///< a shot leaving this many bullets or fewer places a pickup
 
 }  // namespace
 
 struct Player::Gun {
-    const char* property;                       ///< DrainAttackinDB's argument
+    const char* property;  ///< DrainAttackinDB's argument
     tv::Handle<tv::Text> Player::*counter;
     const char* counterField;
     tv::Handle<tv::Object> Player::*zero;
     const char* zeroField;
     tv::Handle<tv::Object> Player::*count;
     const char* countField;
-    bool Player::*replenishing;                 ///< its replenishment pickup lies on the map
+    bool Player::*replenishing;  ///< its replenishment pickup lies on the map
     tv::Handle<tv::Object> Player::*pickup;
-    const char* exhausted;                      ///< alert of an empty gun
-    const char* found;                          ///< alert of a replenishment pickup
+    const char* exhausted;  ///< alert of an empty gun
+    const char* found;      ///< alert of a replenishment pickup
     const tv::AudioClipRef* emptyClip;
     const tv::AudioClipRef* shotClip;
     tv::Handle<tv::ParticleSystem> Player::*muzzle;
     const char* muzzleField;
     tv::Handle<tv::Object> Player::*impact;
     const char* impactField;
-    int damage;                                 ///< hit points a bullet takes from a zombie
-    float reach;                                ///< auto-shoot's HitRatio, metres
-    float interval;                             ///< auto-shoot's BulletTime, seconds
-    float Player::*reminder;                    ///< seconds toward the next empty-gun reminder
+    int damage;               ///< hit points a bullet takes from a zombie
+    float reach;              ///< auto-shoot's HitRatio, metres
+    float interval;           ///< auto-shoot's BulletTime, seconds
+    float Player::*reminder;  ///< seconds toward the next empty-gun reminder
 };
 
 const Player::Gun Player::kPistol{
-    "Pistol",
-    &Player::txtPistolBullets, "txtPistolBullets",
-    &Player::ImagePistolBulletsZero, "ImagePistolBulletsZero",
-    &Player::ImagePistolBulletCount, "ImagePistolBulletCount",
-    &Player::InsPistolBullet,
-    &Player::PistolBullets,
-    "Pistol Bullets is Exhausted.. !!!",
-    "15 Pistol Bullets found...",
-    &Clips::PlayerPistolSoundEmpty,
-    &Clips::PlayerPistolSound,
-    &Player::PistolVfx, "PistolVfx",
-    &Player::ImpactPistolVfx, "ImpactPistolVfx",
-    40,
-    10,
-    0.2f,
-    &Player::ASEmptyPistolBulletTime,
+    .property = "Pistol",
+    .counter = &Player::txtPistolBullets,
+    .counterField = "txtPistolBullets",
+    .zero = &Player::ImagePistolBulletsZero,
+    .zeroField = "ImagePistolBulletsZero",
+    .count = &Player::ImagePistolBulletCount,
+    .countField = "ImagePistolBulletCount",
+    .replenishing = &Player::InsPistolBullet,
+    .pickup = &Player::PistolBullets,
+    .exhausted = "Pistol Bullets is Exhausted.. !!!",
+    .found = "15 Pistol Bullets found...",
+    .emptyClip = &Clips::PlayerPistolSoundEmpty,
+    .shotClip = &Clips::PlayerPistolSound,
+    .muzzle = &Player::PistolVfx,
+    .muzzleField = "PistolVfx",
+    .impact = &Player::ImpactPistolVfx,
+    .impactField = "ImpactPistolVfx",
+    .damage = 40,
+    .reach = 10,
+    .interval = 0.2f,
+    .reminder = &Player::ASEmptyPistolBulletTime,
 };
 
 const Player::Gun Player::kShotGun{
-    "ShotGun",
-    &Player::txtShotGunBullets, "txtShotGunBullets",
-    &Player::ImageShotBulletZero, "ImageShotBulletZero",
-    &Player::ImageShotBulletCount, "ImageShotBulletCount",
-    &Player::InsShotGunBullet,
-    &Player::ShotGunBullets,
-    "Shot Gun Bullets is Exhausted.. !!!",
-    "15 Shot Gun Bullets found...",
-    &Clips::PlayerShotGunSoundEmpty,
-    &Clips::PlayerShotGunSound,
-    &Player::ShotGunVfx, "ShotGunVfx",
-    &Player::ImpactShotGunVfx, "ImpactShotGunVfx",
-    60,
-    7,
-    0.36f,
-    &Player::ASEmptySGBulletTime,
+    .property = "ShotGun",
+    .counter = &Player::txtShotGunBullets,
+    .counterField = "txtShotGunBullets",
+    .zero = &Player::ImageShotBulletZero,
+    .zeroField = "ImageShotBulletZero",
+    .count = &Player::ImageShotBulletCount,
+    .countField = "ImageShotBulletCount",
+    .replenishing = &Player::InsShotGunBullet,
+    .pickup = &Player::ShotGunBullets,
+    .exhausted = "Shot Gun Bullets is Exhausted.. !!!",
+    .found = "15 Shot Gun Bullets found...",
+    .emptyClip = &Clips::PlayerShotGunSoundEmpty,
+    .shotClip = &Clips::PlayerShotGunSound,
+    .muzzle = &Player::ShotGunVfx,
+    .muzzleField = "ShotGunVfx",
+    .impact = &Player::ImpactShotGunVfx,
+    .impactField = "ImpactShotGunVfx",
+    .damage = 60,
+    .reach = 7,
+    .interval = 0.36f,
+    .reminder = &Player::ASEmptySGBulletTime,
 };
 
 void Player::Shoot() {
@@ -154,7 +164,9 @@ void Player::ResolveShot(const Gun* gun) {
         if (struck.CompareTag("Enemy")) {
             if (!gun) return;
             Target* health = struck.GetComponentInParent<Target>();
-            if (!health) throw std::runtime_error("the zombie \"" + struck.path() + "\" has no Target to take the shot");
+            if (!health)
+                throw std::runtime_error("the zombie \"" + struck.path() +
+                                         "\" has no Target to take the shot");
             const tv::Handle<tv::Object> zombie = &struck;
             health->TakeDamage(gun->damage);
             // The blood rides on the zombie; if the hit removed it, the blood stays where it was.
@@ -174,7 +186,8 @@ void Player::ResolveShot(const Gun* gun) {
     }
 }
 
-bool Player::Aim(tv::RaycastHit& hit, float length, int layerMask, tv::QueryTriggerInteraction triggers) const {
+bool Player::Aim(tv::RaycastHit& hit, float length, int layerMask,
+                 tv::QueryTriggerInteraction triggers) const {
     const tv::Transform& view = Need(cam, "cam").transform();
     return tv::Physics::Raycast(view.position(), view.forward(), hit, length, layerMask, triggers);
 }
@@ -187,7 +200,8 @@ bool Player::AimAutomatically() {
 
 void Player::PlaceEffect(const tv::Handle<tv::Object>& effect, const char* field, const tv::RaycastHit& hit,
                          tv::Object* parent) {
-    tv::Object& copy = tv::Instantiate(Need(effect, field), hit.point, tv::math::LookRotation(hit.normal), parent);
+    tv::Object& copy =
+        tv::Instantiate(Need(effect, field), hit.point, tv::math::LookRotation(hit.normal), parent);
     tv::Destroy(&copy, kEffectSeconds);
 }
 

@@ -27,7 +27,7 @@ using Clips = GameSceneAudioSourceClips;
 constexpr float kHeight = 20;  // of the camera and every target
 
 class ShootingTest : public PlayerTest {
-protected:
+  protected:
     void SetUp() override {
         PlayerTest::SetUp();
         using namespace playerscene;
@@ -37,23 +37,28 @@ protected:
         fields["PistolBloodVfx"] = {{"template", "PistolBloodVfx"}};
         fields["ImpactPistolVfx"] = {{"template", "ImpactPistolVfx"}};
         fields["ImpactShotGunVfx"] = {{"template", "ImpactShotGunVfx"}};
-        const Json muzzle = {{"type", "ParticleSystem"}, {"playOnAwake", false}, {"looping", false}, {"duration", 0.1}};
+        const Json muzzle = {
+            {"type", "ParticleSystem"}, {"playOnAwake", false}, {"looping", false}, {"duration", 0.1}};
         SceneObject("Player/PistolGO")["children"] = {WithComponent("Muzzle", muzzle)};
         SceneObject("Player/RifleGO")["children"] = {WithComponent("Muzzle", muzzle)};
 
         // Everything a ray can meet waits out of sight until a test puts it in front of the camera.
-        auto box = [](bool trigger) { return Json{{"type", "BoxCollider"}, {"size", {2, 2, 1}}, {"isTrigger", trigger}}; };
+        auto box = [](bool trigger) {
+            return Json{{"type", "BoxCollider"}, {"size", {2, 2, 1}}, {"isTrigger", trigger}};
+        };
         auto away = [](const std::string& name, Json extra) {
             extra["position"] = {0, -200, 0};
             return Named(name, std::move(extra));
         };
         Json& objects = Scene()["objects"];
-        objects.push_back(away("Zombie", {{"tag", "Enemy"},
-                                          {"components", {{{"type", "Target"}}, box(false)}},
-                                          {"children", {Named("Limb", {{"tag", "Enemy"},
-                                                                       {"position", {6, 0, 0}},
-                                                                       {"components", {box(false)}}})}}}));
-        objects.push_back(away("Block", {{"tag", "TriggerBlock"}, {"layer", 2}, {"components", {box(false)}}}));
+        objects.push_back(away(
+            "Zombie",
+            {{"tag", "Enemy"},
+             {"components", {{{"type", "Target"}}, box(false)}},
+             {"children",
+              {Named("Limb", {{"tag", "Enemy"}, {"position", {6, 0, 0}}, {"components", {box(false)}}})}}}));
+        objects.push_back(
+            away("Block", {{"tag", "TriggerBlock"}, {"layer", 2}, {"components", {box(false)}}}));
         objects.push_back(away("Wall", {{"components", {box(false)}}}));
         objects.push_back(away("HighWall", {{"layer", 5}, {"components", {box(false)}}}));
         objects.push_back(away("Volume", {{"components", {box(true)}}}));
@@ -120,12 +125,12 @@ struct ShotCase {
     float ahead;
     // After the shot:
     const char* counterAfter;
-    int stored;           // the gun's save column
-    int health;           // the zombie's
+    int stored;  // the gun's save column
+    int health;  // the zombie's
     int blood, pistolImpacts, shotGunImpacts;
-    const char* alert;    // AlertText ("" untouched)
-    bool pickup;          // a replenishment pickup placed
-    bool pose;            // `shooting`
+    const char* alert;             // AlertText ("" untouched)
+    bool pickup;                   // a replenishment pickup placed
+    bool pose;                     // `shooting`
     const tv::AudioClipRef* clip;  // last clip on the action source; null: none
 };
 
@@ -171,33 +176,40 @@ const char* const kHelpZone = "go inside the \"help zone\"...!!";
 INSTANTIATE_TEST_SUITE_P(
     Player, Shot,
     ::testing::Values(
-        // name, wepon, counter, target, ahead | counter, stored, health, blood, pistol, shotgun impacts, alert, pickup, pose, clip
-        ShotCase{"PistolHitsAZombie", 2, "45", "Zombie", 20, "44", 30, 60, 1, 0, 0, "", false, true, &Clips::PlayerPistolSound},
-        ShotCase{"ShotGunHitsAZombie", 3, "41", "Zombie", 20, "40", 40, 40, 1, 0, 0, "", false, true, &Clips::PlayerShotGunSound},
-        ShotCase{"ALimbHurtsItsZombie", 2, "45", "Limb", 20, "44", 30, 60, 1, 0, 0, "", false, true, &Clips::PlayerPistolSound},
-        ShotCase{"AZombieBeyondThirtyOnlyTakesAnImpact", 3, "41", "Zombie", 40, "40", 40, 100, 0, 0, 1, "", false, true,
-                 &Clips::PlayerShotGunSound},
-        ShotCase{"TheCounterFallingBelowTheSaveIsStored", 2, "30", "Wall", 20, "29", 29, 100, 0, 1, 0, "", false, true,
+        // name, wepon, counter, target, ahead | counter, stored, health, blood, pistol, shotgun impacts,
+        // alert, pickup, pose, clip
+        ShotCase{"PistolHitsAZombie", 2, "45", "Zombie", 20, "44", 30, 60, 1, 0, 0, "", false, true,
                  &Clips::PlayerPistolSound},
+        ShotCase{"ShotGunHitsAZombie", 3, "41", "Zombie", 20, "40", 40, 40, 1, 0, 0, "", false, true,
+                 &Clips::PlayerShotGunSound},
+        ShotCase{"ALimbHurtsItsZombie", 2, "45", "Limb", 20, "44", 30, 60, 1, 0, 0, "", false, true,
+                 &Clips::PlayerPistolSound},
+        ShotCase{"AZombieBeyondThirtyOnlyTakesAnImpact", 3, "41", "Zombie", 40, "40", 40, 100, 0, 0, 1, "",
+                 false, true, &Clips::PlayerShotGunSound},
+        ShotCase{"TheCounterFallingBelowTheSaveIsStored", 2, "30", "Wall", 20, "29", 29, 100, 0, 1, 0, "",
+                 false, true, &Clips::PlayerPistolSound},
         ShotCase{"FiveLeftPlacesAPickup", 2, "6", "", 0, "5", 5, 100, 0, 0, 0, kPistolFound, true, true,
                  &Clips::PlayerPistolSound},
         ShotCase{"TheLastShell", 3, "1", "Zombie", 20, "0", 0, 40, 1, 0, 0, kShotGunFound, true, true,
                  &Clips::PlayerShotGunSound},
-        ShotCase{"AnEmptyPistolIsRefused", 2, "0", "Zombie", 20, "0", 30, 100, 0, 0, 0, "Pistol Bullets is Exhausted.. !!!",
-                 false, false, &Clips::PlayerPistolSoundEmpty},
+        ShotCase{"AnEmptyPistolIsRefused", 2, "0", "Zombie", 20, "0", 30, 100, 0, 0, 0,
+                 "Pistol Bullets is Exhausted.. !!!", false, false, &Clips::PlayerPistolSoundEmpty},
         ShotCase{"AnEmptyShotGunIsRefused", 3, "-2", "Wall", 20, "-2", 40, 100, 0, 0, 0,
                  "Shot Gun Bullets is Exhausted.. !!!", false, false, &Clips::PlayerShotGunSoundEmpty},
-        ShotCase{"ABlockerSendsThePlayerToTheHelpZone", 3, "20", "Block", 20, "19", 19, 100, 0, 0, 1, kHelpZone, false, true,
-                 &Clips::PlayerShotGunSound},
-        ShotCase{"LayerFiveIsMetOnlyByTheLongRay", 2, "45", "HighWall", 20, "44", 30, 100, 0, 1, 0, "", false, true,
-                 &Clips::PlayerPistolSound},
-        ShotCase{"ATriggerIsMetOnlyByTheLongRay", 2, "45", "Volume", 20, "44", 30, 100, 0, 1, 0, "", false, true,
-                 &Clips::PlayerPistolSound},
-        ShotCase{"TheShotPassesThroughATrigger", 2, "45", "Zombie behind Volume", 20, "44", 30, 60, 1, 0, 0, "", false, true,
-                 &Clips::PlayerPistolSound},
-        ShotCase{"BareHandsHurtNoZombie", 1, "30", "Zombie", 20, "30", 30, 100, 0, 0, 0, "", false, false, nullptr},
-        ShotCase{"BareHandsStillMeetABlocker", 1, "30", "Block", 20, "30", 30, 100, 0, 0, 0, kHelpZone, false, false, nullptr},
-        ShotCase{"BareHandsMarkNoWall", 1, "30", "Wall", 20, "30", 30, 100, 0, 0, 0, "", false, false, nullptr}),
+        ShotCase{"ABlockerSendsThePlayerToTheHelpZone", 3, "20", "Block", 20, "19", 19, 100, 0, 0, 1,
+                 kHelpZone, false, true, &Clips::PlayerShotGunSound},
+        ShotCase{"LayerFiveIsMetOnlyByTheLongRay", 2, "45", "HighWall", 20, "44", 30, 100, 0, 1, 0, "", false,
+                 true, &Clips::PlayerPistolSound},
+        ShotCase{"ATriggerIsMetOnlyByTheLongRay", 2, "45", "Volume", 20, "44", 30, 100, 0, 1, 0, "", false,
+                 true, &Clips::PlayerPistolSound},
+        ShotCase{"TheShotPassesThroughATrigger", 2, "45", "Zombie behind Volume", 20, "44", 30, 60, 1, 0, 0,
+                 "", false, true, &Clips::PlayerPistolSound},
+        ShotCase{"BareHandsHurtNoZombie", 1, "30", "Zombie", 20, "30", 30, 100, 0, 0, 0, "", false, false,
+                 nullptr},
+        ShotCase{"BareHandsStillMeetABlocker", 1, "30", "Block", 20, "30", 30, 100, 0, 0, 0, kHelpZone, false,
+                 false, nullptr},
+        ShotCase{"BareHandsMarkNoWall", 1, "30", "Wall", 20, "30", 30, 100, 0, 0, 0, "", false, false,
+                 nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShootingTest, BloodFacesTheShooterRidesOnTheZombieAndGoesAfterTwoSeconds) {
@@ -287,12 +299,13 @@ TEST_P(Refused, ADrinkingOrPunchingPlayerDoesNotShoot) {
     EXPECT_EQ(LastAction(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, Refused,
-                         ::testing::Values(RefusedCase{"Drinking", "drink", "Now Your Body Getting Energy..."},
-                                           RefusedCase{"Punching", "punch", "Power Attack is Running ... !!!"},
-                                           RefusedCase{"PowerPunchLanding", "PunchAttack", "Power Attack is Running ... !!!"},
-                                           RefusedCase{"Dead", "Dead", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Player, Refused,
+    ::testing::Values(RefusedCase{"Drinking", "drink", "Now Your Body Getting Energy..."},
+                      RefusedCase{"Punching", "punch", "Power Attack is Running ... !!!"},
+                      RefusedCase{"PowerPunchLanding", "PunchAttack", "Power Attack is Running ... !!!"},
+                      RefusedCase{"Dead", "Dead", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShootingTest, ACounterThatIsNotANumberIsLoggedAndChangesNothing) {
     Start(3);
@@ -303,7 +316,8 @@ TEST_F(ShootingTest, ACounterThatIsNotANumberIsLoggedAndChangesNothing) {
     Counter("txtPistolBullets").text = "12x";
     Ok("call #PlayerHeadGo Player.Shoot");
     ASSERT_EQ(ErrorLines().size(), 1u);
-    EXPECT_NE(ErrorLines()[0].find("Player.txtPistolBullets does not hold a whole number: \"12x\""), std::string::npos);
+    EXPECT_NE(ErrorLines()[0].find("Player.txtPistolBullets does not hold a whole number: \"12x\""),
+              std::string::npos);
     EXPECT_EQ(Counter("txtPistolBullets").text, "12x");
     EXPECT_EQ(Health(), 100);
     EXPECT_FALSE(player().shooting);
@@ -416,13 +430,14 @@ TEST_P(Marker, AutoShootMarksWhatItWillNotFireAt) {
     EXPECT_EQ(Counter("txtPistolBullets").text, "30");
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, Marker,
-                         ::testing::Values(MarkerCase{"ABlocker", "Block", true}, MarkerCase{"AWall", "Wall", false},
-                                           MarkerCase{"Nothing", "", false},
-                                           // The aim's mask leaves out layer 5 and trigger volumes.
-                                           MarkerCase{"LayerFive", "HighWall", false}, MarkerCase{"ATrigger", "Volume", false},
-                                           MarkerCase{"AZombieOutOfReachBehindATrigger", "Zombie behind Volume", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Player, Marker,
+    ::testing::Values(MarkerCase{"ABlocker", "Block", true}, MarkerCase{"AWall", "Wall", false},
+                      MarkerCase{"Nothing", "", false},
+                      // The aim's mask leaves out layer 5 and trigger volumes.
+                      MarkerCase{"LayerFive", "HighWall", false}, MarkerCase{"ATrigger", "Volume", false},
+                      MarkerCase{"AZombieOutOfReachBehindATrigger", "Zombie behind Volume", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShootingTest, AutoShootHoldsFireWhileThePlayerDrinksOrPunchesOrHoldsTheHand) {
     Start(3);
@@ -548,8 +563,8 @@ TEST_F(ShootingTest, WaitAlertEndsDrinkingByName) {
 
 TEST_F(ShootingTest, EveryOperationOfTheWeaponsCanBeCalledByName) {
     Start(3);
-    for (const char* op : {"Shoot", "Fun_AutoShoot", "AutoShootYes", "AutoShootNo", "WeponChange", "ArrangeWepon",
-                           "LoadAttackProperties", "ShootingTime", "WaitAlert"}) {
+    for (const char* op : {"Shoot", "Fun_AutoShoot", "AutoShootYes", "AutoShootNo", "WeponChange",
+                           "ArrangeWepon", "LoadAttackProperties", "ShootingTime", "WaitAlert"}) {
         EXPECT_NE(Obj("Player").GetComponent<Player>()->type().FindOperation(op), nullptr) << op;
     }
 }

@@ -9,7 +9,7 @@ namespace {
 using nlohmann::json;
 
 class WeaponsRunTest : public EngineTest {
-protected:
+  protected:
     GameRun Run(const std::vector<std::string>& lines) {
         GameRun run = RunGame(dataDir(), lines, {"--scene", "GameScene", "--level", "1", "--seed", "3"});
         EXPECT_EQ(run.exitCode, 0) << run.log;
@@ -33,7 +33,8 @@ TEST_F(WeaponsRunTest, BulletsFiredByTheButtonsStayGoneInTheNextLevel) {
         "quit",
     });
     ASSERT_EQ(first.answers.size(), 11u) << first.log;
-    EXPECT_TRUE(first.answers[3]["object"]["active"].get<bool>()) << "a gun with auto-shoot off shows the fire buttons";
+    EXPECT_TRUE(first.answers[3]["object"]["active"].get<bool>())
+        << "a gun with auto-shoot off shows the fire buttons";
     EXPECT_EQ(first.answers[7]["value"], "28");
     EXPECT_EQ(first.answers[8]["value"], true);
     EXPECT_EQ(first.answers[9]["lines"], json::array());
