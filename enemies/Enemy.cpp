@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr float kFearRange = 15;        // followers cower while a zombie is this close to the player
-constexpr float kGirlReach = 1.5f;      // the zombie girl attacks from here, closing in if out of range
-constexpr float kCatchUpRange = 40;     // beyond this a zombie runs at kCatchUpSpeed
-constexpr float kCatchUpSpeed = 60;     // units per second
-constexpr float kProbeLength = 2;       // units ahead, towards the player
+constexpr float kFearRange = 15;     // followers cower while a zombie is this close to the player
+constexpr float kGirlReach = 1.5f;   // the zombie girl attacks from here, closing in if out of range
+constexpr float kCatchUpRange = 40;  // beyond this a zombie runs at kCatchUpSpeed
+constexpr float kCatchUpSpeed = 60;  // units per second
+constexpr float kProbeLength = 2;    // units ahead, towards the player
 constexpr float kSpinSeconds = 4;
 
 /// The voice index of an audio object's name; -1 for a zombie with an unknown voice.
@@ -116,7 +116,9 @@ void Enemy::BindAudio() {
     DeadAudio = ClipAt(GameSceneAudioSourceClips::EnemyDeadAudio, voice);
 }
 
-void Enemy::Scream() { Anim().SetBool("IsScream", IsScream); }
+void Enemy::Scream() {
+    Anim().SetBool("IsScream", IsScream);
+}
 
 void Enemy::FixedUpdate() {
     const float dt = static_cast<float>(tv::Time::deltaTime);
@@ -176,7 +178,8 @@ void Enemy::Pursue(float dt) {
         if (d <= kGirlReach) {
             AnimationandAudio("Attack");
             // Out of her own range she keeps closing in while she attacks.
-            if (d > Distance) transform().SetPosition(tv::math::MoveTowards(position, playerPosition, speed * dt));
+            if (d > Distance)
+                transform().SetPosition(tv::math::MoveTowards(position, playerPosition, speed * dt));
             return;
         }
     } else if (d <= Distance) {
@@ -268,7 +271,9 @@ tv::Sequence Enemy::WaitGutTime() {
     GutTime = false;
 }
 
-void Enemy::StartWaitGutTime() { StartSequence(WaitGutTime()); }
+void Enemy::StartWaitGutTime() {
+    StartSequence(WaitGutTime());
+}
 
 void Enemy::IamDead() {
     Dead = true;
@@ -320,7 +325,9 @@ tv::Sequence Enemy::NormalTime() {
     ThePlayer().MultiSlowValue = 1;
 }
 
-void Enemy::StartNormalTime() { StartSequence(NormalTime()); }
+void Enemy::StartNormalTime() {
+    StartSequence(NormalTime());
+}
 
 Player& Enemy::ThePlayer() const {
     Player* p = player_.get();

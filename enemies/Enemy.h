@@ -29,22 +29,23 @@ class Player;
 class Enemy : public tv::Component {
     friend struct tv::TypeDescriber<Enemy>;
 
-public:
-    float speed = 0;                 ///< scene or spawner: running speed, units per second
-    tv::Handle<tv::Animator> anim;   ///< the zombie's own animator, taken at start
-    float Distance = 0;              ///< scene: attack range, units
-    bool Hitting = false;            ///< in its attack: the limb hitboxes hurt only now
-    bool Dead = false;               ///< has died; further hits are ignored
-    bool GutTime = false;            ///< flinching from a hit: stands still
-    bool AlreadyRunning = false;     ///< "Run" was the last trigger sent
-    bool AlreadyAttacking = false;   ///< "Attack" was the last trigger sent
-    bool AlreadyIdle = false;        ///< "Idle" was the last trigger sent (over a dead player)
-    bool JumpAttack = false;         ///< the spawn roar has been played; never cleared
-    bool IsScream = false;           ///< scene: stands screaming and does not pursue until woken
-    bool BarrelBulletHit = false;    ///< spinning from a barrel blast
-    std::string Name;                ///< scene: kind ("zombiegirl" attacks from 1.5; spawners read it)
-    std::string ImpactName;          ///< ring of the blast that hit it ("CLOSE", "MEDIUM", "LONG"); empty when not spinning
-    float BulletHittime = 0;         ///< seconds spent spinning after a blast
+  public:
+    float speed = 0;                ///< scene or spawner: running speed, units per second
+    tv::Handle<tv::Animator> anim;  ///< the zombie's own animator, taken at start
+    float Distance = 0;             ///< scene: attack range, units
+    bool Hitting = false;           ///< in its attack: the limb hitboxes hurt only now
+    bool Dead = false;              ///< has died; further hits are ignored
+    bool GutTime = false;           ///< flinching from a hit: stands still
+    bool AlreadyRunning = false;    ///< "Run" was the last trigger sent
+    bool AlreadyAttacking = false;  ///< "Attack" was the last trigger sent
+    bool AlreadyIdle = false;       ///< "Idle" was the last trigger sent (over a dead player)
+    bool JumpAttack = false;        ///< the spawn roar has been played; never cleared
+    bool IsScream = false;          ///< scene: stands screaming and does not pursue until woken
+    bool BarrelBulletHit = false;   ///< spinning from a barrel blast
+    std::string Name;               ///< scene: kind ("zombiegirl" attacks from 1.5; spawners read it)
+    std::string
+        ImpactName;  ///< ring of the blast that hit it ("CLOSE", "MEDIUM", "LONG"); empty when not spinning
+    float BulletHittime = 0;  ///< seconds spent spinning after a blast
 
     /// Hit reaction: flinch (stand still) for 1.5 s with the hurt animation and sound.
     void Gut();
@@ -56,17 +57,17 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-private:
-    tv::Handle<tv::Object> target;           ///< the player's object (tag "PlayerHeadGo")
-    glm::vec3 TargetLook{0.0f};              ///< the point last turned to face
-    glm::vec3 moveDirectionPush{0.0f};       ///< push at death or from a blast (not normalised)
-    tv::Handle<tv::Object> ReleasedPeople;   ///< the group of freed followers
-    tv::Handle<tv::AudioSource> Audio;       ///< first audio source on the zombie or below
+  private:
+    tv::Handle<tv::Object> target;                       ///< the player's object (tag "PlayerHeadGo")
+    glm::vec3 TargetLook{0.0f};                          ///< the point last turned to face
+    glm::vec3 moveDirectionPush{0.0f};                   ///< push at death or from a blast (not normalised)
+    tv::Handle<tv::Object> ReleasedPeople;               ///< the group of freed followers
+    tv::Handle<tv::AudioSource> Audio;                   ///< first audio source on the zombie or below
     tv::AudioClipRef RespawnAudio, GutAudio, DeadAudio;  ///< voice clips; null when the voice is unknown
-    tv::RaycastHit hit;                      ///< the last wall and obstacle probe
+    tv::RaycastHit hit;                                  ///< the last wall and obstacle probe
 
-    tv::Handle<Player> player_;              ///< the Player on `target`
-    tv::Handle<tv::Rigidbody> body_;         ///< the zombie's own rigid body
+    tv::Handle<Player> player_;       ///< the Player on `target`
+    tv::Handle<tv::Rigidbody> body_;  ///< the zombie's own rigid body
 
     /// Animator triggers and sounds for one request ("Run", "Attack", "Gut", "Dead",
     /// "PlayerDead", "Jump Attack"); any other text does nothing.

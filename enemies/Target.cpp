@@ -16,7 +16,9 @@
 namespace {
 
 /// The scene group bearing the tag (its members are its direct children), or null.
-tv::Object* Group(const char* tag) { return tv::Object::FindWithTag(tag); }
+tv::Object* Group(const char* tag) {
+    return tv::Object::FindWithTag(tag);
+}
 
 tv::Object& RequiredGroup(tv::Object* group, const char* tag) {
     if (!group) throw std::runtime_error(std::string("no object tagged \"") + tag + "\" for a dead zombie");
@@ -162,9 +164,13 @@ tv::Sequence Target::WaitDead() {
     EndOfFight();
 }
 
-void Target::StartHealthDisabled() { StartSequence(HealthDisabled()); }
+void Target::StartHealthDisabled() {
+    StartSequence(HealthDisabled());
+}
 
-void Target::StartWaitDead() { StartSequence(WaitDead()); }
+void Target::StartWaitDead() {
+    StartSequence(WaitDead());
+}
 
 void Target::ShowBar(bool shown) const {
     if (tv::Canvas* canvas = Healthcanvas.get()) canvas->gameObject().SetActive(shown);

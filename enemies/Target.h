@@ -16,7 +16,7 @@ class Image;
 class Target : public tv::Component {
     friend struct tv::TypeDescriber<Target>;
 
-public:
+  public:
     tv::Handle<tv::Image> HealthImage;  ///< scene: fill of the floating bar; its x scale is the health left
     int Health = 100;                   ///< hit points left, never below 0 after a hit
 
@@ -26,7 +26,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     float maxHitpoint = 100;              ///< full hit points
     tv::Handle<tv::Canvas> Healthcanvas;  ///< the floating canvas carrying the bar, hidden between hits
 

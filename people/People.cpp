@@ -57,9 +57,12 @@ TV_REGISTER_COMPONENT(People) {
     t.Field("Distance", &People::Distance);
     t.State("AnimationName", &People::AnimationName);
     t.State("PeopleActionAudio", &People::PeopleActionAudio);
-    t.Computed("TerrifyAudioClip", [](const People& p) { return p.TerrifyAudioClip ? p.TerrifyAudioClip->name() : ""; });
-    t.Computed("SafeZoneAudioClip", [](const People& p) { return p.SafeZoneAudioClip ? p.SafeZoneAudioClip->name() : ""; });
-    t.Computed("ReleaseAudioClip", [](const People& p) { return p.ReleaseAudioClip ? p.ReleaseAudioClip->name() : ""; });
+    t.Computed("TerrifyAudioClip",
+               [](const People& p) { return p.TerrifyAudioClip ? p.TerrifyAudioClip->name() : ""; });
+    t.Computed("SafeZoneAudioClip",
+               [](const People& p) { return p.SafeZoneAudioClip ? p.SafeZoneAudioClip->name() : ""; });
+    t.Computed("ReleaseAudioClip",
+               [](const People& p) { return p.ReleaseAudioClip ? p.ReleaseAudioClip->name() : ""; });
     t.Field("HitFalltime", &People::HitFalltime);
     t.Field("HitFall", &People::HitFall);
     t.Field("ImpactSize", &People::ImpactSize);

@@ -148,6 +148,7 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("AutoShootYes", &Player::AutoShootYes);
     t.Operation("Fun_AutoShoot", &Player::Fun_AutoShoot);
     t.Operation("ArrangeWepon", &Player::ArrangeWepon);
+    t.Operation("PlayerDie", &Player::PlayerDie);
 }
 
 Player::Player() { PeopleValue.reserve(4); }

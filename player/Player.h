@@ -6,7 +6,7 @@
 // One class, its operations split by concern: PlayerSetup.cpp (the level set-up before the first
 // frame, missions, placement, the alert box), PlayerController.cpp (the physics step: situations,
 // joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch states of
-// the step), PlayerWeapons.cpp (stocks, auto-shoot, weapon display).
+// the step), PlayerWeapons.cpp (stocks, auto-shoot, weapon display), PlayerLives.cpp (defeat).
 //
 // Most run-time fields are public because the safe zone, the barrels, the ground triggers, the
 // zombies and the panels set them on the player directly.
@@ -160,6 +160,10 @@ public:
     void Fun_AutoShoot();
     void DrainAttackinDB(const std::string& Property, int AttackCount);
     void ArrangeWepon();
+
+    // Lives, defeat and level end (PlayerLives.cpp).
+    /// Marks the player dead and plays the death animation, once; later calls do nothing.
+    void PlayerDie();
 
     void Start() override;
     void FixedUpdate() override;
