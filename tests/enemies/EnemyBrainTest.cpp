@@ -15,7 +15,7 @@ constexpr const char* kZ = "DynamicZombies/Z";
 constexpr float kStep = 0.02f;
 
 class BrainTest : public EnemyTest {
-protected:
+  protected:
     void SetUp() override {
         EnemyTest::SetUp();
         AddZombie("DynamicZombies", "Z");
@@ -28,7 +28,7 @@ struct RangeCase {
     const char* kind;  // Enemy.Name
     float distance;    // from the player
     bool attacks;
-    bool steps;        // moves speed × dt towards the player
+    bool steps;  // moves speed × dt towards the player
 };
 
 class BrainRange : public BrainTest, public ::testing::WithParamInterface<RangeCase> {};
@@ -46,13 +46,14 @@ TEST_P(BrainRange, AttacksWithinRangeAndOtherwiseRuns) {
     EXPECT_NEAR(X(), c.distance - (c.steps ? 2 * kStep : 0), 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Enemy, BrainRange,
-                         ::testing::Values(RangeCase{"GirlOutOfHerRangeAttacksAndClosesIn", "zombiegirl", 1.2f, true, true},
-                                           RangeCase{"AnyOtherNameRunsAtTheSameSpot", "ZombieGirl", 1.2f, false, true},
-                                           RangeCase{"GirlWithinHerRangeStands", "zombiegirl", 0.9f, true, false},
-                                           RangeCase{"GirlBeyondReachRuns", "zombiegirl", 1.6f, false, true},
-                                           RangeCase{"WarZombieWithinRangeStands", "WarZombie", 1.0f, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Enemy, BrainRange,
+    ::testing::Values(RangeCase{"GirlOutOfHerRangeAttacksAndClosesIn", "zombiegirl", 1.2f, true, true},
+                      RangeCase{"AnyOtherNameRunsAtTheSameSpot", "ZombieGirl", 1.2f, false, true},
+                      RangeCase{"GirlWithinHerRangeStands", "zombiegirl", 0.9f, true, false},
+                      RangeCase{"GirlBeyondReachRuns", "zombiegirl", 1.6f, false, true},
+                      RangeCase{"WarZombieWithinRangeStands", "WarZombie", 1.0f, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SpeedCase {
     const char* name;
@@ -70,7 +71,8 @@ TEST_P(BrainSpeed, FarAwayZombiesCatchUpAtSixtyUnitsASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemy, BrainSpeed,
-                         ::testing::Values(SpeedCase{"AHundredAway", 100, 60 * kStep}, SpeedCase{"ThirtyAway", 30, 2 * kStep}),
+                         ::testing::Values(SpeedCase{"AHundredAway", 100, 60 * kStep},
+                                           SpeedCase{"ThirtyAway", 30, 2 * kStep}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrainTest, OverADeadPlayerItSendsIdleOnceThenNeitherTurnsNorMoves) {
@@ -145,7 +147,8 @@ TEST_P(BrainFear, ZombiesNearThePlayerFrightenEveryFollower) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Enemy, BrainFear,
-                         ::testing::Values(FearCase{"Within15", 14.5f, true}, FearCase{"Beyond15", 15.5f, false}),
+                         ::testing::Values(FearCase{"Within15", 14.5f, true},
+                                           FearCase{"Beyond15", 15.5f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BrainTest, TwoHitsASecondApartHoldItUntilOneAndAHalfSecondsAfterTheFirst) {
@@ -206,11 +209,12 @@ TEST_F(BrainTest, ThrownByABlastItTakesTheRingsDamage) {
 }
 
 TEST_F(BrainTest, ALampHouseInTheWayIsTurnedWithAWallBreakingSound) {
-    Scene()["objects"].push_back({{"name", "House"},
-                                  {"tag", "LampHouse"},
-                                  {"position", {7.5, 0, 0}},
-                                  {"rotation", {0, 40, 0}},
-                                  {"components", {{{"type", "BoxCollider"}, {"size", {1, 3.4, 1}}, {"center", {0, 1.7, 0}}}}}});
+    Scene()["objects"].push_back(
+        {{"name", "House"},
+         {"tag", "LampHouse"},
+         {"position", {7.5, 0, 0}},
+         {"rotation", {0, 40, 0}},
+         {"components", {{{"type", "BoxCollider"}, {"size", {1, 3.4, 1}}, {"center", {0, 1.7, 0}}}}}});
     Begin();
     PlaceAt(kZ, 10);
     Step();
@@ -221,10 +225,11 @@ TEST_F(BrainTest, ALampHouseInTheWayIsTurnedWithAWallBreakingSound) {
 }
 
 TEST_F(BrainTest, AnObstacleInTheWayMakesItHop) {
-    Scene()["objects"].push_back({{"name", "Fence"},
-                                  {"tag", "Obstacles"},
-                                  {"position", {8.8, 0, 0}},
-                                  {"components", {{{"type", "BoxCollider"}, {"size", {0.2, 1.3, 3}}, {"center", {0, 0.65, 0}}}}}});
+    Scene()["objects"].push_back(
+        {{"name", "Fence"},
+         {"tag", "Obstacles"},
+         {"position", {8.8, 0, 0}},
+         {"components", {{{"type", "BoxCollider"}, {"size", {0.2, 1.3, 3}}, {"center", {0, 0.65, 0}}}}}});
     Begin();
     // Falling, so that nothing but gravity and the hop act on it in this step.
     Obj(kZ).transform().SetPosition({10, 0.5f, 0});

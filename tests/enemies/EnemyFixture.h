@@ -1,7 +1,7 @@
 #pragma once
-// Zombie tests on the player's small play scene (PlayerSceneJson.h) with what a fight needs:
-// the player's health and its "Player"-tagged body, the groups the fights use, and zombie
-// templates with a brain, health, a voice, a limb hitbox and a floating health bar.
+// Zombie tests on the player's small play scene (PlayerSceneJson.h, with the player's health of
+// HealthFixture.h) and what a fight needs: the groups the fights use, and zombie templates with
+// a brain, health, a voice, a limb hitbox and a floating health bar.
 //
 // A test adds zombies and people to Scene() before Begin(); Begin() runs the first frame (every
 // Start, the level set-up), then puts the player at the origin and lets each zombie skip its
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "player/PlayerFixture.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAttack.h"
 #include "enemies/Target.h"
@@ -18,7 +17,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/HealthScript.h"
+#include "player/HealthFixture.h"
 
 namespace tvtest {
 
@@ -29,44 +28,30 @@ struct ZombieKind {
     bool healthBar = true;
 };
 
-class EnemyTest : public PlayerTest {
-protected:
+class EnemyTest : public HealthTest {
+  protected:
     void SetUp() override {
-        PlayerTest::SetUp();
+        HealthTest::SetUp();
         Json& objects = Scene()["objects"];
-        for (const char* tag : {"DynamicZombies", "ReleasedPeople"}) objects.push_back({{"name", tag}, {"tag", tag}});
-
-        // The player's health beside the Player, a body collider tagged "Player" that the limbs
-        // strike, and the bar and blood splash of the HUD.
-        Json& player = SceneObject("Player");
-        Json& components = player["components"];
-        components.insert(components.end() - 1, Json{{"type", "HealthScript"}, {"HealthImage", "HUD/HealthImage"}});
-        player["children"].push_back({{"name", "PlayerBody"},
-                                      {"tag", "Player"},
-                                      {"layer", 2},
-                                      {"components",
-                                       {{{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.5}, {"height", 2}}}}});
-        PlayerFields()["PlayerBloodSplashScreen"] = "HUD/BloodSplash";
-        Json& hud = SceneObject("HUD")["children"];
-        hud.push_back({{"name", "HealthImage"}, {"components", {{{"type", "Image"}}}}});
-        hud.push_back({{"name", "BloodSplash"}, {"active", false}});
-
+        for (const char* tag : {"DynamicZombies", "ReleasedPeople"})
+            objects.push_back({{"name", tag}, {"tag", tag}});
         RegisterZombie(ZombieKind{});
     }
 
     /// A zombie template: body, brain, health, voice, one limb hitbox in front and a health bar.
     static void RegisterZombie(const ZombieKind& kind) {
         const std::string& root = kind.templateName;
-        Json children = Json::array({
-            {{"name", kind.audioName}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}},
+        Json children = Json::array();
+        children.push_back(
+            {{"name", kind.audioName}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}});
+        children.push_back(
             {{"name", kind.limbName},
              {"layer", 2},
              {"position", {0, 1, 1}},
              {"components",
               {{{"type", "SphereCollider"}, {"radius", 0.5}, {"isTrigger", true}},
                {{"type", "AudioSource"}, {"playOnAwake", false}},
-               {{"type", "EnemyAttack"}, {"Damage", 1}, {"Audio", root + "/" + kind.limbName}}}}},
-        });
+               {{"type", "EnemyAttack"}, {"Damage", 1}, {"Audio", root + "/" + kind.limbName}}}}});
         Json target = {{"type", "Target"}};
         if (kind.healthBar) {
             children.push_back({{"name", "HealthCanvas"},
@@ -75,15 +60,16 @@ protected:
                                 {"children", {{{"name", "Fill"}, {"components", {{{"type", "Image"}}}}}}}});
             target["HealthImage"] = root + "/HealthCanvas/Fill";
         }
-        RegisterPlayerTemplate({{"name", root},
-                                {"tag", "Enemy"},
-                                {"components",
-                                 {{{"type", "Animator"}, {"controller", "WarZombie"}},
-                                  {{"type", "Rigidbody"}, {"mass", 80}, {"constraints", 112}},
-                                  {{"type", "CapsuleCollider"}, {"radius", 0.35}, {"height", 1.85}, {"center", {0, 0.925, 0}}},
-                                  {{"type", "Enemy"}, {"speed", 2}, {"Distance", 1}, {"Name", "WarZombie"}},
-                                  target}},
-                                {"children", children}});
+        RegisterPlayerTemplate(
+            {{"name", root},
+             {"tag", "Enemy"},
+             {"components",
+              {{{"type", "Animator"}, {"controller", "WarZombie"}},
+               {{"type", "Rigidbody"}, {"mass", 80}, {"constraints", 112}},
+               {{"type", "CapsuleCollider"}, {"radius", 0.35}, {"height", 1.85}, {"center", {0, 0.925, 0}}},
+               {{"type", "Enemy"}, {"speed", 2}, {"Distance", 1}, {"Name", "WarZombie"}},
+               target}},
+             {"children", children}});
     }
 
     /// Adds a scene group (a root object bearing `tag`) and returns its children list.
@@ -103,12 +89,14 @@ protected:
         zombies_.push_back(group + "/" + name);
     }
     /// A person with a voice in a group; trapped people are not released.
-    void AddPerson(const std::string& group, const std::string& name, bool released, const std::string& voice = "BossAudio") {
+    void AddPerson(const std::string& group, const std::string& name, bool released,
+                   const std::string& voice = "BossAudio") {
         GroupChildren(group).push_back(
             {{"name", name},
              {"position", {-30, 0, 0}},
              {"components", {{{"type", "People"}, {"Released", released}}}},
-             {"children", {{{"name", voice}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
+             {"children",
+              {{{"name", voice}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
     }
 
     /// Loads the scene at level 3, runs the first frame, then stands the player at the origin
@@ -127,7 +115,6 @@ protected:
     Enemy& Zombie(const std::string& path) { return *Obj(path).GetComponent<Enemy>(); }
     Target& Health(const std::string& path) { return *Obj(path).GetComponent<Target>(); }
     People& Person(const std::string& path) { return *Obj(path).GetComponent<People>(); }
-    HealthScript& PlayerHealth() { return *player().GetComponent<HealthScript>(); }
     bool Exists(const std::string& path) { return app::Automation::ResolvePath(path) != nullptr; }
     /// Places a zombie `d` units from the player along +x, standing on the ground.
     void PlaceAt(const std::string& path, float d) {
@@ -135,7 +122,7 @@ protected:
         Obj(path).GetComponent<tv::Rigidbody>()->SetVelocity({0, 0, 0});
     }
 
-private:
+  private:
     std::vector<std::string> zombies_;
 };
 

@@ -7,9 +7,11 @@ namespace tvtest {
 namespace {
 
 class TargetTest : public EnemyTest {
-protected:
+  protected:
     bool BarShown(const std::string& zombie) { return Obj(zombie + "/HealthCanvas").activeSelf(); }
-    float BarScale(const std::string& zombie) { return Obj(zombie + "/HealthCanvas/Fill").transform().localScale().x; }
+    float BarScale(const std::string& zombie) {
+        return Obj(zombie + "/HealthCanvas/Fill").transform().localScale().x;
+    }
 };
 
 struct HitCase {
@@ -41,7 +43,8 @@ TEST_P(TargetHit, TakesThePointsShowsTheBarFlinchesAndDiesAtZero) {
     EXPECT_EQ(Zombie("DynamicZombies/Z").Dead, c.dies);
     const auto voices = voice.voiceClips();
     if (c.dies) {
-        EXPECT_EQ(voices, std::vector<std::string>{"EnemySound/WarZombieDead"}) << "the death cry cuts the hurt sound";
+        EXPECT_EQ(voices, std::vector<std::string>{"EnemySound/WarZombieDead"})
+            << "the death cry cuts the hurt sound";
     } else {
         EXPECT_EQ(voices, std::vector<std::string>{"EnemySound/WarZombieGut"});
     }
@@ -117,7 +120,8 @@ TEST_F(TargetTest, AZombieWithoutAHealthBarStillFightsAndDies) {
     EXPECT_FALSE(Exists("DynamicZombies/Z"));
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
     bool warned = false;
-    for (const auto& l : LogLines()) warned |= l == "warning: zombie 'DynamicZombies/Z' has no floating health bar";
+    for (const auto& l : LogLines())
+        warned |= l == "warning: zombie 'DynamicZombies/Z' has no floating health bar";
     EXPECT_TRUE(warned);
 }
 
@@ -125,15 +129,15 @@ TEST_F(TargetTest, AZombieWithoutAHealthBarStillFightsAndDies) {
 
 struct FightCase {
     const char* name;
-    const char* killed;   // group of the zombie killed: "DynamicZombies" or "StaticZombies"
-    int otherSpawned;     // other zombies left under "DynamicZombies"
-    bool blocker;         // an object tagged "MissionEnemyTrigger"
-    int otherGuards;      // other zombies left under "StaticZombies" (-1: no such group)
-    int trapped;          // people under "ArrestPeople" (-1: no such group)
+    const char* killed;  // group of the zombie killed: "DynamicZombies" or "StaticZombies"
+    int otherSpawned;    // other zombies left under "DynamicZombies"
+    bool blocker;        // an object tagged "MissionEnemyTrigger"
+    int otherGuards;     // other zombies left under "StaticZombies" (-1: no such group)
+    int trapped;         // people under "ArrestPeople" (-1: no such group)
     // Expected
     bool followersCalmed;
     bool guardsWoken;
-    bool freed;           // trapped people moved to the followers and the next mission placed
+    bool freed;  // trapped people moved to the followers and the next mission placed
 };
 
 class FightEnd : public TargetTest, public ::testing::WithParamInterface<FightCase> {};
@@ -145,7 +149,8 @@ TEST_P(FightEnd, FreesThePeopleOnlyWhenEveryOpponentIsGone) {
     if (c.trapped >= 0) AddGroup("ArrestPeople");
     if (c.blocker) Scene()["objects"].push_back({{"name", "Blocker"}, {"tag", "MissionEnemyTrigger"}});
     AddZombie(c.killed, "Victim");
-    for (int i = 0; i < c.otherSpawned; ++i) AddZombie("DynamicZombies", "Spawned" + std::to_string(i), 25 + i);
+    for (int i = 0; i < c.otherSpawned; ++i)
+        AddZombie("DynamicZombies", "Spawned" + std::to_string(i), 25 + i);
     for (int i = 0; i < c.otherGuards; ++i) AddZombie("StaticZombies", "Guard" + std::to_string(i), 30 + i);
     for (int i = 0; i < c.trapped; ++i) AddPerson("ArrestPeople", "Trapped" + std::to_string(i), false);
     AddPerson("ReleasedPeople", "Follower", true);
@@ -184,7 +189,8 @@ TEST_P(FightEnd, FreesThePeopleOnlyWhenEveryOpponentIsGone) {
                   std::vector<std::string>{"PeopleSound/Boss Release Clip"})
             << "told twice, heard once";
     }
-    EXPECT_EQ(player().Missions, missionsBefore - (c.freed ? 1 : 0)) << "MissionAllocation once, or not at all";
+    EXPECT_EQ(player().Missions, missionsBefore - (c.freed ? 1 : 0))
+        << "MissionAllocation once, or not at all";
     EXPECT_EQ(player().SavedPeople, c.freed ? 1 : 0);
     EXPECT_EQ(Player::KilledEnemy, 1);
 }
@@ -192,7 +198,8 @@ TEST_P(FightEnd, FreesThePeopleOnlyWhenEveryOpponentIsGone) {
 INSTANTIATE_TEST_SUITE_P(
     Target, FightEnd,
     ::testing::Values(
-        //        name                       killed            spawned blocker guards trapped  calmed woken  freed
+        //        name                       killed            spawned blocker guards trapped  calmed woken
+        //        freed
         FightCase{"SpawnedZombiesRemain", "DynamicZombies", 1, false, -1, 1, false, false, false},
         FightCase{"AMissionBlockerRemains", "DynamicZombies", 0, true, 2, 1, true, false, false},
         FightCase{"ScreamingGuardsAreWoken", "DynamicZombies", 0, false, 2, 1, false, true, false},
@@ -211,7 +218,8 @@ TEST_F(TargetTest, TheRemovalWithoutItsRequiredGroupsIsALoggedErrorAfterTheZombi
     EXPECT_FALSE(Exists("Holders/Z"));
     EXPECT_EQ(Player::KilledEnemy, 1);
     ASSERT_EQ(ErrorLines().size(), 1u);
-    EXPECT_NE(ErrorLines()[0].find("no object tagged \"DynamicZombies\""), std::string::npos) << ErrorLines()[0];
+    EXPECT_NE(ErrorLines()[0].find("no object tagged \"DynamicZombies\""), std::string::npos)
+        << ErrorLines()[0];
 }
 
 }  // namespace
