@@ -75,6 +75,20 @@ INSTANTIATE_TEST_SUITE_P(Enemy, BrainSpeed,
                                            SpeedCase{"ThirtyAway", 30, 2 * kStep}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BrainTest, EachTriggerIsSentOncePerChangeOfMind) {
+    Begin();
+    PlaceAt(kZ, 10);
+    tv::Animator& anim = *Zombie(kZ).anim;
+    StepSeconds(0.5);  // running all along: "Run" was consumed by the one change into the run
+    EXPECT_EQ(anim.GetCurrentStateName(), "Run");
+    EXPECT_FALSE(anim.GetBool("Run"));
+    PlaceAt(kZ, 0.8f);
+    StepSeconds(0.3);  // attacking all along: "Attack" consumed once, not sent again
+    EXPECT_EQ(anim.GetCurrentStateName(), "Attack");
+    EXPECT_FALSE(anim.GetBool("Attack"));
+    EXPECT_TRUE(Zombie(kZ).Hitting);
+}
+
 TEST_F(BrainTest, OverADeadPlayerItSendsIdleOnceThenNeitherTurnsNorMoves) {
     Begin();
     PlaceAt(kZ, 5);
