@@ -178,8 +178,9 @@ void Enemy::Pursue(float dt) {
         if (d <= kGirlReach) {
             AnimationandAudio("Attack");
             // Out of her own range she keeps closing in while she attacks.
-            if (d > Distance)
+            if (d > Distance) {
                 transform().SetPosition(tv::math::MoveTowards(position, playerPosition, speed * dt));
+            }
             return;
         }
     } else if (d <= Distance) {
