@@ -7,7 +7,7 @@
 // frame, missions, placement, the alert box), PlayerController.cpp (the physics step: situations,
 // joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch states of
 // the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and off), PlayerShooting.cpp
-// (a shot, what it meets, automatic fire).
+// (a shot, what it meets, automatic fire), PlayerLives.cpp (defeat).
 //
 // The fields are grouped by the concern that uses them, the level designer's ("scene") fields
 // first in each group, then run-time state. The field table in Player.cpp keeps the designer's
@@ -185,6 +185,10 @@ public:
     void DrainAttackinDB(const std::string& Property, int AttackCount);
     /// Applies `wepon` to the flags, icons, gun models and fire buttons.
     void ArrangeWepon();
+
+    // Lives, defeat and level end (PlayerLives.cpp).
+    /// Marks the player dead and plays the death animation, once; later calls do nothing.
+    void PlayerDie();
 
     void Start() override;
     void FixedUpdate() override;
