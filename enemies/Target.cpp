@@ -1,9 +1,177 @@
 #include "enemies/Target.h"
 
-#include <algorithm>
+#include <stdexcept>
+#include <string>
 
+#include "enemies/Enemy.h"
+#include "people/People.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
 #include "platform/scenefile/Fields.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "player/Player.h"
 
-void Target::TakeDamage(int Amount) { Health = std::max(0, Health - Amount); }
+namespace {
 
-TV_REGISTER_COMPONENT(Target) { t.Field("Health", &Target::Health); }
+/// The scene group bearing the tag (its members are its direct children), or null.
+tv::Object* Group(const char* tag) {
+    return tv::Object::FindWithTag(tag);
+}
+
+tv::Object& RequiredGroup(tv::Object* group, const char* tag) {
+    if (!group) throw std::runtime_error(std::string("no object tagged \"") + tag + "\" for a dead zombie");
+    return *group;
+}
+
+People* PersonOf(tv::Object& member) {
+    People* person = member.GetComponent<People>();
+    if (!person) tv::Log::Error("'" + member.path() + "' in a people group has no People");
+    return person;
+}
+
+/// Released, calm, and telling the player so.
+void CalmFollowers(tv::Object& released) {
+    tv::Transform& group = released.transform();
+    const int count = group.childCount();
+    for (int i = 0; i < count; ++i) {
+        if (People* person = PersonOf(group.GetChild(i).gameObject())) {
+            person->Released = true;
+            person->Terrified = false;
+            person->PlayAudio("Release");
+        }
+    }
+}
+
+void WakeGuards(tv::Object& guards) {
+    for (tv::Transform* child : guards.transform().children()) {
+        Enemy* zombie = child->gameObject().GetComponent<Enemy>();
+        if (!zombie) {
+            tv::Log::Error("'" + child->gameObject().path() + "' among the screaming zombies has no Enemy");
+            continue;
+        }
+        zombie->IsScream = false;
+        if (tv::Animator* animator = zombie->anim.get()) animator->SetBool("IsScream", false);
+    }
+}
+
+void FreeTrapped(tv::Object& trapped, tv::Object& released) {
+    tv::Transform& group = trapped.transform();
+    // Bounded by the count at the start, so a group that cannot give up a child ends the loop.
+    for (int left = group.childCount(); left > 0 && group.childCount() > 0; --left) {
+        tv::Object& person = group.GetChild(0).gameObject();
+        if (People* p = PersonOf(person)) {
+            p->PlayAudio("Release");
+            p->Released = true;
+            p->Terrified = false;
+        }
+        person.transform().SetParent(&released.transform(), true);
+    }
+}
+
+/// After a zombie's removal: the fight ends only when every kind of opponent is gone.
+void EndOfFight() {
+    tv::Object* dynamicZombies = Group("DynamicZombies");
+    tv::Object* releasedPeople = Group("ReleasedPeople");
+    tv::Object* arrestPeople = Group("ArrestPeople");
+    tv::Object* staticZombies = Group("StaticZombies");
+    tv::Object* missionBlocker = Group("MissionEnemyTrigger");
+
+    if (RequiredGroup(dynamicZombies, "DynamicZombies").transform().childCount() > 0) return;
+    if (missionBlocker) {
+        CalmFollowers(RequiredGroup(releasedPeople, "ReleasedPeople"));
+        return;
+    }
+    if (staticZombies && staticZombies->transform().childCount() > 0) {
+        WakeGuards(*staticZombies);
+        return;
+    }
+    tv::Object& released = RequiredGroup(releasedPeople, "ReleasedPeople");
+    if (arrestPeople && arrestPeople->transform().childCount() > 0) FreeTrapped(*arrestPeople, released);
+    // The people just freed are told once more; that second line is silent while the first plays.
+    if (released.transform().childCount() > 0) CalmFollowers(released);
+
+    tv::Object& playerObject = RequiredGroup(Group("PlayerHeadGo"), "PlayerHeadGo");
+    Player* player = playerObject.GetComponent<Player>();
+    if (!player) throw std::runtime_error("the object tagged \"PlayerHeadGo\" has no Player");
+    player->MissionAllocation();
+}
+
+}  // namespace
+
+TV_REGISTER_COMPONENT(Target) {
+    t.Field("HealthImage", &Target::HealthImage);
+    t.Field("Health", &Target::Health);
+    t.State("maxHitpoint", &Target::maxHitpoint);
+    t.State("Healthcanvas", &Target::Healthcanvas);
+
+    t.Operation("UpdateHelthBar", &Target::UpdateHelthBar);
+    t.Operation("Die", &Target::Die);
+    t.Operation("HealthDisabled", &Target::StartHealthDisabled);
+    t.Operation("WaitDead", &Target::StartWaitDead);
+}
+
+void Target::Start() {
+    Healthcanvas = GetComponentInChildren<tv::Canvas>(true);
+    if (!Healthcanvas || !HealthImage) {
+        tv::Log::Warning("zombie '" + gameObject().path() + "' has no floating health bar");
+    }
+    ShowBar(false);
+}
+
+void Target::TakeDamage(int Amount) {
+    Enemy* zombie = GetComponent<Enemy>();
+    if (!zombie) throw std::runtime_error("zombie '" + gameObject().path() + "' has no Enemy");
+    if (zombie->Dead) return;
+
+    Health -= Amount;
+    ShowBar(true);
+    StartHealthDisabled();
+    zombie->Gut();
+    if (Health <= 0) {
+        Health = 0;
+        Die();
+    }
+    UpdateHelthBar();
+}
+
+void Target::UpdateHelthBar() {
+    if (tv::Image* bar = HealthImage.get()) {
+        bar->transform().SetLocalScale({static_cast<float>(Health) / maxHitpoint, 1, 1});
+    }
+}
+
+void Target::Die() {
+    Enemy* zombie = GetComponent<Enemy>();
+    if (!zombie) throw std::runtime_error("zombie '" + gameObject().path() + "' has no Enemy");
+    // A zombie killed while a blast spins it just drops: no death reaction at all.
+    if (!zombie->BarrelBulletHit) zombie->IamDead();
+    StartWaitDead();
+}
+
+tv::Sequence Target::HealthDisabled() {
+    co_await tv::Wait(0.5);
+    ShowBar(false);
+}
+
+tv::Sequence Target::WaitDead() {
+    co_await tv::Wait(2.5);
+    // Destroyed at once so that it no longer counts in its group; that also ends every other
+    // sequence of this zombie, so it is counted once. Nothing of `this` is used below.
+    tv::DestroyImmediate(&gameObject());
+    ++Player::KilledEnemy;
+    EndOfFight();
+}
+
+void Target::StartHealthDisabled() {
+    StartSequence(HealthDisabled());
+}
+
+void Target::StartWaitDead() {
+    StartSequence(WaitDead());
+}
+
+void Target::ShowBar(bool shown) const {
+    if (tv::Canvas* canvas = Healthcanvas.get()) canvas->gameObject().SetActive(shown);
+}

@@ -1,10 +1,116 @@
 #include "people/People.h"
 
+#include "hud/GameSceneAudioSourceClips.h"
+#include "hud/PlayerLookup.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Object.h"
 #include "platform/scenefile/Fields.h"
 
-void People::PlayAudio(const std::string&) {}
+namespace {
+
+/// The voice index of an audio object's name; -1 for an unknown voice.
+int VoiceIndex(const std::string& audioObjectName) {
+    if (audioObjectName == "BossAudio") return 0;
+    if (audioObjectName == "claireAudio") return 1;
+    if (audioObjectName == "ajAudio") return 2;
+    if (audioObjectName == "jasperAudio") return 3;
+    return -1;
+}
+
+tv::AudioClipRef ClipAt(const std::vector<tv::AudioClipRef>& clips, int index) {
+    return index >= 0 && index < static_cast<int>(clips.size()) ? clips[index] : nullptr;
+}
+
+/// Each voice's level for each line, by voice index.
+struct LineVolumes {
+    const char* line;
+    float byVoice[4];
+};
+constexpr LineVolumes kVolumes[] = {
+    {"Terrified", {1.0f, 0.5f, 0.5f, 0.5f}},
+    {"SafeZone", {0.3f, 0.25f, 1.0f, 1.0f}},
+    {"Release", {1.0f, 0.25f, 1.0f, 1.0f}},
+};
+
+}  // namespace
 
 TV_REGISTER_COMPONENT(People) {
-    t.Field("Released", &People::Released);
+    t.Static("NextPostion", &People::NextPostion);
+    t.Static("moveDirectionPush", &People::moveDirectionPush);
+
+    t.State("anim", &People::anim);
+    t.State("PlayerGO", &People::PlayerGO);
+    t.State("Offset", &People::Offset);
     t.Field("Terrified", &People::Terrified);
+    t.Field("Released", &People::Released);
+    t.Field("Running", &People::Running);
+    t.Field("Dead", &People::Dead);
+    t.Field("Dance", &People::Dance);
+    t.Field("SafeZoneSound", &People::SafeZoneSound);
+    t.State("TargetPosition", &People::TargetPosition);
+    t.State("RespawnPosition", &People::RespawnPosition);
+    t.Field("MyNextPostion", &People::MyNextPostion);
+    t.Field("PeopleWinning", &People::PeopleWinning);
+    t.Field("TriggerGroundObject", &People::TriggerGroundObject);
+    t.Field("Speed", &People::Speed);
+    t.Field("Distance", &People::Distance);
+    t.State("AnimationName", &People::AnimationName);
+    t.State("PeopleActionAudio", &People::PeopleActionAudio);
+    t.Computed("TerrifyAudioClip",
+               [](const People& p) { return p.TerrifyAudioClip ? p.TerrifyAudioClip->name() : ""; });
+    t.Computed("SafeZoneAudioClip",
+               [](const People& p) { return p.SafeZoneAudioClip ? p.SafeZoneAudioClip->name() : ""; });
+    t.Computed("ReleaseAudioClip",
+               [](const People& p) { return p.ReleaseAudioClip ? p.ReleaseAudioClip->name() : ""; });
+    t.Field("HitFalltime", &People::HitFalltime);
+    t.Field("HitFall", &People::HitFall);
+    t.Field("ImpactSize", &People::ImpactSize);
+
+    t.Operation("BindAudio", &People::BindAudio);
+}
+
+void People::Start() {
+    PeopleWinning = false;
+    anim = GetComponent<tv::Animator>();
+    PlayerGO = hud::FindPlayerObject("a person").handle();
+    MyNextPostion = glm::vec3(0.0f);
+    PeopleActionAudio = GetComponentInChildren<tv::AudioSource>();
+    BindAudio();
+    RespawnPosition = transform().position();
+    HitFalltime = 0;
+    Distance = 1;
+    HitFall = false;
+    ImpactSize.clear();
+    moveDirectionPush = glm::vec3(0.0f);
+}
+
+void People::BindAudio() {
+    const tv::AudioSource* audio = PeopleActionAudio.get();
+    const int voice = audio ? VoiceIndex(audio->name()) : -1;
+    if (voice < 0) return;
+    TerrifyAudioClip = ClipAt(GameSceneAudioSourceClips::PeopleTerrifyAudioClip, voice);
+    SafeZoneAudioClip = ClipAt(GameSceneAudioSourceClips::PeopleSaveAudioClip, voice);
+    ReleaseAudioClip = ClipAt(GameSceneAudioSourceClips::PeopleReleasedAudioClip, voice);
+}
+
+void People::PlayAudio(const std::string& ClipName) {
+    tv::AudioSource* audio = PeopleActionAudio.get();
+    if (!audio || audio->isPlaying()) return;
+    const LineVolumes* volumes = nullptr;
+    for (const LineVolumes& v : kVolumes) {
+        if (ClipName == v.line) volumes = &v;
+    }
+    if (!volumes) return;
+    const int voice = VoiceIndex(audio->name());
+    if (voice >= 0) audio->volume = volumes->byVoice[voice];
+
+    if (ClipName == "Terrified") {
+        audio->PlayOneShot(TerrifyAudioClip);
+    } else if (ClipName == "SafeZone") {
+        audio->PlayOneShot(SafeZoneAudioClip);
+        SafeZoneSound = true;
+    } else {
+        audio->PlayOneShot(ReleaseAudioClip);
+    }
 }

@@ -146,9 +146,19 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("turn", &Player::turn);
     t.Operation("Playerjump", &Player::Playerjump);
     t.Operation("LoadAttackProperties", &Player::LoadAttackProperties);
-    t.Operation("AutoShootYes", &Player::AutoShootYes);
+    t.Operation("Shoot", &Player::Shoot);
     t.Operation("Fun_AutoShoot", &Player::Fun_AutoShoot);
+    t.Operation("AutoShootYes", &Player::AutoShootYes);
+    t.Operation("AutoShootNo", &Player::AutoShootNo);
+    t.Operation("WeponChange", &Player::WeponChange);
     t.Operation("ArrangeWepon", &Player::ArrangeWepon);
+<<<<<<< HEAD
+    // DrainAttackinDB takes arguments, which the table cannot carry yet.
+    t.Operation("ShootingTime", &Player::StartShootingTime);
+    t.Operation("WaitAlert", &Player::StartWaitAlert);
+=======
+    t.Operation("PlayerDie", &Player::PlayerDie);
+>>>>>>> enemies
 }
 
 Player::Player() { PeopleValue.reserve(4); }

@@ -6,8 +6,12 @@
 // One class, its operations split by concern: PlayerSetup.cpp (the level set-up before the first
 // frame, missions, placement, the alert box), PlayerController.cpp (the physics step: situations,
 // joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch states of
-// the step), PlayerWeapons.cpp (stocks, auto-shoot, weapon display).
+// the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and off), PlayerShooting.cpp
+// (a shot, what it meets, automatic fire), PlayerLives.cpp (defeat).
 //
+// The fields are grouped by the concern that uses them, the level designer's ("scene") fields
+// first in each group, then run-time state. The field table in Player.cpp keeps the designer's
+// order; scene files and `get` name fields by key, so the order of the members here changes nothing.
 // Most run-time fields are public because the safe zone, the barrels, the ground triggers, the
 // zombies and the panels set them on the player directly.
 #include <memory>
@@ -51,96 +55,109 @@ public:
     /// The Player on the one player object (tag "PlayerHeadGo"), or an error naming the asker.
     static Player& Find(const tv::Asker& asker);
 
-    // Fields in the order of the level designer's table; "scene" ones are set in the scene.
-    glm::vec2 input{0.0f};                       ///< joystick input of this step: x horizontal, y vertical
-    tv::Handle<Joystick> joystick;               ///< scene
-    tv::Handle<tv::ParticleSystem> ShotGunVfx, PistolVfx;           ///< scene: muzzle effects
-    tv::Handle<tv::ParticleSystem> LeftPunchVfx, RightPunchVfx;     ///< scene: fist effects
-    tv::Handle<tv::Object> PistolBloodVfx, ImpactShotGunVfx, ImpactPistolVfx, ImpactExploationVfx;  ///< scene: templates
-    tv::Handle<tv::Image> HandImage, PistolImage, RifleImage;       ///< scene: weapon icons
-    tv::Handle<tv::Object> ShootButton, ShootButtonLeft;            ///< scene
-    tv::Handle<tv::Object> JumpButton;                              ///< scene
-    tv::Handle<tv::Object> SwitchHandImage;                         ///< scene: weapon-switch hint
-    tv::Handle<tv::Object> PistolGO, RifleGO;                       ///< scene: gun models in the hand
-    tv::Handle<tv::Object> TonicGO;                                 ///< scene: drink bottle in the hand
-    tv::Handle<tv::Object> AlertGo;                                 ///< scene: the alert box
-    tv::Handle<tv::Object> ImageShotBulletZero, ImagePistolBulletsZero, ImagePunchZero;     ///< scene
-    tv::Handle<tv::Object> ImageShotBulletCount, ImagePistolBulletCount, ImagePunchCount;   ///< scene
-    tv::Handle<tv::Object> PlayerBloodSplashScreen;                 ///< scene
-    tv::Handle<tv::Object> CrossAim;                                ///< scene: auto-shoot marker
-    tv::Handle<tv::Object> AimRound;                                ///< scene: aiming circle
-    tv::Handle<tv::Object> EnableAutoShoot, DisableAutoShoot;       ///< scene: auto-shoot indicators
-    tv::Handle<tv::Object> Giftbtn;                                 ///< scene: the gift button
-    tv::Handle<tv::Object> HandGo;                                  ///< scene: hand pointing at the gift button
-    tv::Handle<tv::Text> AlertText;                                 ///< scene: message of the alert box
-    tv::Handle<tv::Animator> anim;               ///< taken from the player's object at level start
-    tv::Handle<tv::Rigidbody> Rbody;             ///< taken from the player's object at level start
-    float angle = 0;                             ///< joystick heading, degrees
-    glm::quat targetrotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< facing the player turns toward
-    tv::Handle<tv::Object> cam;                  ///< the main camera's object, taken at level start
-    float turnspeed = 10;                        ///< rate of turning toward the joystick heading
-    float JumpValue = 0;                         ///< scene: upward impulse each step while jumping, N·s
-    float WaitJumpValue = 0;                     ///< scene: seconds the jump impulse lasts
-    float DownValue = 0;                         ///< scene: downward impulse each airborne step, N·s
-    glm::vec3 MoveVector{0.0f};                  ///< movement of this step
-    glm::vec3 moveDirectionPush{0.0f};           ///< direction of a knock-back
-    int GroundLayer = 0;                         ///< scene: layer mask of the ground
-    tv::Handle<tv::CapsuleCollider> CapsuleCol;  ///< taken from the player's object at level start
-    bool jump = false;                           ///< the jump impulse is being applied
-    bool pistol = false, rifle = false;          ///< gun in use
-    bool Jumping = false;                        ///< a jump is in progress (impulse and tail)
-    bool EntryStartExit = false;                 ///< the trigger "EntryStart" was set
-    bool WinningExist = false;                   ///< the trigger "Winning" was set
-    bool punch = false;                          ///< a punch is in progress
-    bool InsTonic = false;                       ///< a health-drink pickup is on the map
-    bool InsPistolBullet = false, InsShotGunBullet = false;  ///< a replenishment pickup is on the map
-    bool shooting = false;                       ///< firing pose
-    bool PlayerFallBack = false;                 ///< the safe zone threw the player back; push pending
-    bool HitFall = false;                        ///< a barrel blast hit the player; knock-back under way
-    bool AutoShoot = false;                      ///< auto-shoot is on
-    bool GiftEnabled = false;                    ///< the gift button is on offer
-    glm::vec3 NextPostion{0.0f};                 ///< next waypoint of the walk into the safe zone
-    bool PunchAttack = false;                    ///< a power punch is landing
-    bool drink = false;                          ///< drinking
-    bool fall = false;                           ///< falling
-    bool Dead = false;
-    bool StartNow = true;                        ///< the next MissionAllocation is the level's first
-    float time = 0;                              ///< seconds since the last punch
-    float MoveTime = 0;                          ///< seconds since the last footstep
-    float PunchTime = 0;                         ///< seconds since the last combo-punch sound
-    float GiftTime = 0;                          ///< seconds gathered toward offering the gift
-    float Zonefalltime = 0;                      ///< seconds since the safe zone threw the player back
-    float HitFallTime = 0;                       ///< seconds since a barrel blast hit the player
-    float wepon = 1;                             ///< selected weapon: 1 hand, 2 pistol, 3 shotgun
-    float MultiSlowValue = 1;                    ///< factor on movement and turning (20 in slow motion)
-    float NormalTime = 1;                        ///< factor on the player's timers (5 in slow motion)
-    int BarrelCount = 0;                         ///< barrels used in this level
-    tv::Handle<tv::Text> txtPistolBullets, txtShotGunBullets, txtPunchCount;  ///< scene: stock counters
-    tv::Handle<tv::Text> txtPeopleSaveCount;     ///< scene: cleared missions "/" total
+    // Fields of the set-up and missions.
     tv::Handle<tv::Object> WorldPosition;        ///< scene: holder of the area corners
     tv::Handle<tv::Object> LampHouseParent;      ///< scene
     tv::Handle<tv::Object> SafeZoneGo;           ///< scene: hidden until the missions are used up
     tv::Handle<tv::Object> BarrelHeadGo;         ///< scene: parent of the barrels
-    std::vector<int> PeopleValue;                ///< characters not yet used
     tv::Handle<tv::Object> MissionPlace;         ///< scene: the mission template
     tv::Handle<tv::Object> Tonic, PistolBullets, ShotGunBullets, PowerAttack;  ///< scene: pickup templates
+    tv::Handle<tv::Text> txtPeopleSaveCount;     ///< scene: cleared missions "/" total
+    tv::Handle<tv::Object> SwitchHandImage;      ///< scene: weapon-switch hint, shown on level 0
+    tv::Handle<tv::Object> AlertGo;              ///< scene: the alert box
+    tv::Handle<tv::Text> AlertText;              ///< scene: message of the alert box
+    tv::Handle<tv::AudioSource> CanvasAudio;     ///< scene: interface and alert sounds
+    tv::Handle<tv::AudioSource> BackgroundAudio; ///< scene: music of the revealed safe zone
+    std::vector<int> SkyBoxMaterial;             ///< scene: sky indices (RenderSettings skies), nine or more
+    std::vector<int> PeopleValue;                ///< characters not yet used
     int Missions = 0;                            ///< missions still to be placed
     int TotalMissions = 1;                       ///< missions of this level
-    int LevelName = 0;                           ///< the current level, copied at set-up
-    std::string ConnectionString;                ///< copy of the save path, taken before each access
     int SavedPeople = 0;                         ///< missions cleared in this level
+    bool StartNow = true;                        ///< the next MissionAllocation is the level's first
+    int LevelName = 0;                           ///< the current level, copied at set-up
+    int BarrelCount = 0;                         ///< barrels used in this level
+    std::string ConnectionString;                ///< copy of the save path, taken before each access
     std::unique_ptr<EncryptandDecrypt> EncryptInstance;  ///< a fresh codec for each save access
-    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels (PanelScript, typed once it exists)
+
+    // Fields of the controller.
+    tv::Handle<Joystick> joystick;               ///< scene
+    tv::Handle<tv::Object> JumpButton;           ///< scene: hidden while a punch plays
+    tv::Handle<tv::Object> Giftbtn;              ///< scene: the gift button
+    tv::Handle<tv::Object> HandGo;               ///< scene: hand pointing at the gift button
     tv::Handle<tv::AudioSource> PlayerFootStepAudio;      ///< scene
-    tv::Handle<tv::AudioSource> PlayerActionAudioSource;  ///< scene
-    tv::Handle<tv::AudioSource> CanvasAudio;              ///< scene: interface and alert sounds
-    tv::Handle<tv::AudioSource> BackgroundAudio;          ///< scene: music of the revealed safe zone
-    tv::Handle<tv::Object> HitImpactTransform;   ///< centre of the blast that hit the player
+    tv::Handle<tv::AudioSource> PlayerActionAudioSource;  ///< scene: action sounds (shots, punches, falls)
+    float turnspeed = 10;                        ///< rate of turning toward the joystick heading
+    float JumpValue = 0;                         ///< scene: upward impulse each step while jumping, N·s
+    float WaitJumpValue = 0;                     ///< scene: seconds the jump impulse lasts
+    float DownValue = 0;                         ///< scene: downward impulse each airborne step, N·s
+    int GroundLayer = 0;                         ///< scene: layer mask of the ground
+    float MultiSlowValue = 1;                    ///< factor on movement and turning (20 in slow motion)
+    float NormalTime = 1;                        ///< factor on the player's timers (5 in slow motion)
     std::string ImpactSize;                      ///< "CLOSE" or "MEDIUM"; empty when no knock-back is pending
-    std::vector<int> SkyBoxMaterial;             ///< scene: sky indices (RenderSettings skies), nine or more
-    float HitRatio = 0, BulletTime = 0, BulletExitDuration = 0;          ///< auto-shoot reach and timers
-    float ASEmptyPistolBulletTime = 0, ASEmptySGBulletTime = 0;          ///< empty-gun reminder timers
+    tv::Handle<tv::Animator> anim;               ///< taken from the player's object at level start
+    tv::Handle<tv::Rigidbody> Rbody;             ///< taken from the player's object at level start
+    tv::Handle<tv::CapsuleCollider> CapsuleCol;  ///< taken from the player's object at level start
+    tv::Handle<tv::Object> cam;                  ///< the main camera's object (level start); aim rays start here
+    glm::vec2 input{0.0f};                       ///< joystick input of this step: x horizontal, y vertical
+    float angle = 0;                             ///< joystick heading, degrees
+    glm::quat targetrotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< facing the player turns toward
+    glm::vec3 MoveVector{0.0f};                  ///< movement of this step
+    glm::vec3 moveDirectionPush{0.0f};           ///< direction of a knock-back
+    bool jump = false;                           ///< the jump impulse is being applied
+    bool Jumping = false;                        ///< a jump is in progress (impulse and tail)
+    bool fall = false;                           ///< falling
+    float MoveTime = 0;                          ///< seconds since the last footstep
+    bool GiftEnabled = false;                    ///< the gift button is on offer
+    float GiftTime = 0;                          ///< seconds gathered toward offering the gift
+    bool EntryStartExit = false;                 ///< the trigger "EntryStart" was set
+    bool WinningExist = false;                   ///< the trigger "Winning" was set
+    glm::vec3 NextPostion{0.0f};                 ///< next waypoint of the walk into the safe zone
+    bool PlayerFallBack = false;                 ///< the safe zone threw the player back; push pending
+    float Zonefalltime = 0;                      ///< seconds since the safe zone threw the player back
+    bool HitFall = false;                        ///< a barrel blast hit the player; knock-back under way
+    float HitFallTime = 0;                       ///< seconds since a barrel blast hit the player
+    tv::Handle<tv::Object> HitImpactTransform;   ///< centre of the blast that hit the player
+
+    // Fields of the weapons and stocks.
+    tv::Handle<tv::ParticleSystem> ShotGunVfx, PistolVfx;           ///< scene: muzzle effects
+    /// scene: templates of the blood, the impacts and the barrel explosion
+    tv::Handle<tv::Object> PistolBloodVfx, ImpactShotGunVfx, ImpactPistolVfx, ImpactExploationVfx;
+    tv::Handle<tv::Image> HandImage, PistolImage, RifleImage;       ///< scene: weapon icons
+    tv::Handle<tv::Object> PistolGO, RifleGO;                       ///< scene: gun models in the hand
+    tv::Handle<tv::Object> ShootButton, ShootButtonLeft;            ///< scene: the fire buttons
+    tv::Handle<tv::Object> CrossAim;                                ///< scene: aimed at, not fired at
+    tv::Handle<tv::Object> AimRound;                                ///< scene: aiming circle
+    tv::Handle<tv::Object> EnableAutoShoot, DisableAutoShoot;       ///< scene: auto-shoot indicators
+    tv::Handle<tv::Text> txtPistolBullets, txtShotGunBullets, txtPunchCount;  ///< scene: stock counters
+    tv::Handle<tv::Object> ImageShotBulletZero, ImagePistolBulletsZero, ImagePunchZero;     ///< scene
+    tv::Handle<tv::Object> ImageShotBulletCount, ImagePistolBulletCount, ImagePunchCount;   ///< scene
+    float wepon = 1;                             ///< selected weapon: 1 hand, 2 pistol, 3 shotgun
+    bool pistol = false, rifle = false;          ///< gun in use
+    bool shooting = false;                       ///< firing pose
+    bool AutoShoot = false;                      ///< auto-shoot is on
+    bool InsPistolBullet = false, InsShotGunBullet = false;  ///< a replenishment pickup is on the map
+    float HitRatio = 0;                          ///< auto-shoot reach in the x–y plane, metres
+    float BulletTime = 0;                        ///< least seconds between two automatic shots
+    float BulletExitDuration = 0;                ///< seconds gathered toward the next automatic shot
+    float ASEmptyPistolBulletTime = 0, ASEmptySGBulletTime = 0;  ///< seconds toward an empty-gun reminder
     tv::RaycastHit hitting;                      ///< the last auto-shoot aim ray
+
+    // Fields of the punch.
+    tv::Handle<tv::ParticleSystem> LeftPunchVfx, RightPunchVfx;     ///< scene: fist effects
+    bool punch = false;                          ///< a punch is in progress
+    bool PunchAttack = false;                    ///< a power punch is landing
+    float time = 0;                              ///< seconds since the last punch
+    float PunchTime = 0;                         ///< seconds since the last combo-punch sound
+
+    // Fields of health and the pickups.
+    tv::Handle<tv::Object> TonicGO;              ///< scene: drink bottle in the hand
+    tv::Handle<tv::Object> PlayerBloodSplashScreen;  ///< scene: shown when the player is hurt
+    bool drink = false;                          ///< drinking
+    bool InsTonic = false;                       ///< a health-drink pickup is on the map
+
+    // Fields of lives and the level end.
+    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels (a PanelScript, once it exists)
+    bool Dead = false;
 
     // Level set-up and missions (PlayerSetup.cpp).
     void LoctionAllocation();
@@ -156,12 +173,24 @@ public:
     void turn();
     void Playerjump();
 
-    // Weapons (PlayerWeapons.cpp).
+    // Weapons (PlayerWeapons.cpp) and shooting (PlayerShooting.cpp).
     void LoadAttackProperties();
     void AutoShootYes();
+    void AutoShootNo();
+    void WeponChange();
+    /// Fires one shot with the current weapon (the fire buttons, auto-shoot).
+    void Shoot();
+    /// Automatic aiming and firing, once a physics step of free play.
     void Fun_AutoShoot();
+    /// Writes `AttackCount` into the save when it is below the stored stock of `Property`
+    /// ("ShotGun", "Pistol" or "Punch"; any other text writes nothing).
     void DrainAttackinDB(const std::string& Property, int AttackCount);
+    /// Applies `wepon` to the flags, icons, gun models and fire buttons.
     void ArrangeWepon();
+
+    // Lives, defeat and level end (PlayerLives.cpp).
+    /// Marks the player dead and plays the death animation, once; later calls do nothing.
+    void PlayerDie();
 
     void Start() override;
     void FixedUpdate() override;
@@ -191,6 +220,33 @@ private:
     bool InPunchState() const;
 
     void PunchStates();
+
+    /// One gun's counter, display, pickup, messages, sounds, effects, damage and auto-shoot figures.
+    struct Gun;
+    static const Gun kPistol, kShotGun;
+    /// Spends one bullet of `gun` for a shot; false (with its alert and empty click) when none is left.
+    bool SpendBullet(const Gun& gun);
+    /// What a shot with `gun` (null: the hand) does to what the aim meets.
+    void ResolveShot(const Gun* gun);
+    /// The aim ray: from the main camera along its forward direction.
+    bool Aim(tv::RaycastHit& hit, float length, int layerMask, tv::QueryTriggerInteraction triggers) const;
+    /// Auto-shoot's aim ray, its result kept in `hitting`.
+    bool AimAutomatically();
+    /// Reminds, at most every 2.5 s of aiming at a target, that `gun` is empty.
+    void AutoShootReminder(const Gun& gun);
+    /// A copy of `effect` at the hit point, facing along the surface normal, removed after 2 s.
+    void PlaceEffect(const tv::Handle<tv::Object>& effect, const char* field, const tv::RaycastHit& hit,
+                     tv::Object* parent);
+    /// Shows or hides CrossAim, touching it only when it changes.
+    void ShowCrossAim(bool shown);
+    /// Hides the alert box, sets its message and shows it again (which restarts it).
+    void ShowAlert(const std::string& message);
+    /// Ends the firing pose 7 s of game time after a shot.
+    tv::Sequence ShootingTime();
+    /// Ends drinking after 2.9 s of game time. Nothing in the game starts it; `call` can.
+    tv::Sequence WaitAlert();
+    void StartShootingTime() { StartSequence(ShootingTime()); }
+    void StartWaitAlert() { StartSequence(WaitAlert()); }
 
     /// The number a stock counter shows; an error when its text is not a decimal integer.
     static int CounterValue(const tv::Handle<tv::Text>& counter, const char* field);

@@ -1,8 +1,8 @@
-// Stocks on the display, the carried stocks in the save, auto-shoot and the weapon display.
+// Stocks on the display, the carried stocks in the save, the choice of weapon and auto-shoot on
+// and off.
 //
 // The stocks live as the decimal texts of the counters; the save holds the carried stocks, which
-// follow the counters downward only. Aiming and firing arrive with the weapons; until then
-// automatic fire only keeps its marker in step with the switch.
+// follow the counters downward only.
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -83,13 +83,21 @@ void Player::AutoShootYes() {
     Need(ShootButtonLeft, "ShootButtonLeft").SetActive(false);
 }
 
-void Player::Fun_AutoShoot() {
-    if (!AutoShoot) {
-        tv::Object& marker = Need(CrossAim, "CrossAim");
-        if (marker.activeSelf()) marker.SetActive(false);
-        return;
+void Player::AutoShootNo() {
+    AutoShoot = false;
+    Need(EnableAutoShoot, "EnableAutoShoot").SetActive(false);
+    Need(DisableAutoShoot, "DisableAutoShoot").SetActive(true);
+    if (wepon > 1) {
+        Need(ShootButton, "ShootButton").SetActive(true);
+        Need(ShootButtonLeft, "ShootButtonLeft").SetActive(true);
     }
-    // Bare hands never aim. Aiming at zombies and barrels and firing come with the guns.
+}
+
+void Player::WeponChange() {
+    if (Dead) return;
+    // Hand, pistol, shotgun, hand; an empty gun can be chosen.
+    wepon = wepon >= 3 ? 1 : wepon + 1;
+    ArrangeWepon();
 }
 
 void Player::ArrangeWepon() {
@@ -128,4 +136,10 @@ void Player::ArrangeWepon() {
         pistol = isPistol;
         rifle = !isPistol;
     }
+}
+
+tv::Sequence Player::WaitAlert() {
+    co_await tv::Wait(2.9);
+    drink = false;
+    Need(TonicGO, "TonicGO").SetActive(false);
 }

@@ -162,7 +162,7 @@ J Joystick() {
 J WeaponButton() {
     J b = Ui(Leaf(hud::WeaponButton), Rect({1, 0}, {0.5f, 0.5f}, -320, 272, 104, 104));
     AddComp(b, Img("ui/circle", Rgba(0.1f, 0.12f, 0.16f, 0.72f)));
-    AddComp(b, Comp("Button"));
+    AddComp(b, Comp("Button", {{"onClick", "Player:Player.WeponChange"}}));
     const struct {
         const char* name;
         const char* sprite;
@@ -244,9 +244,11 @@ J Hud() {
 
     J left = RoundButton(Leaf(hud::ShootButtonLeft), {0, 0}, 140, 430, 124, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
     Inactive(left);
+    left["components"][1]["onClick"] = "Player:Player.Shoot";
     AddChild(canvas, left);
     J fire = RoundButton(Leaf(hud::ShootButton), {1, 0}, -160, 168, 172, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
     Inactive(fire);
+    fire["components"][1]["onClick"] = "Player:Player.Shoot";
     AddChild(canvas, fire);
     AddChild(canvas, RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
     J jump = RoundButton(Leaf(hud::JumpButton), {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");

@@ -1,0 +1,105 @@
+#include "player/HealthScript.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "hud/GameSceneAudioSourceClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Object.h"
+#include "platform/scenefile/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "player/Player.h"
+
+namespace {
+
+constexpr float kDrinkThreshold = 25;  // a health drink is placed at or below this
+constexpr float kWarnThreshold = 15;   // the low-health warning at or below this
+constexpr float kFullHealth = 100;     // healing never goes above this
+
+/// A reference field of the player, or the player's error naming the field.
+template <class T>
+T& PlayerField(const tv::Handle<T>& h, const char* field) {
+    T* p = h.get();
+    if (!p) ThrowUnsetPlayerField(field, h.slotRef().generation != 0);
+    return *p;
+}
+
+/// Restarts the alert box with a new message.
+void ShowAlert(Player& player, const char* message) {
+    tv::Object& box = PlayerField(player.AlertGo, "AlertGo");
+    box.SetActive(false);
+    PlayerField(player.AlertText, "AlertText").text = message;
+    box.SetActive(true);
+}
+
+}  // namespace
+
+TV_REGISTER_COMPONENT(HealthScript) {
+    t.Field("HealthImage", &HealthScript::HealthImage);
+    t.Field("Hitpoint", &HealthScript::Hitpoint);
+    t.State("maxHitpoint", &HealthScript::maxHitpoint);
+    t.State("LastAlert", &HealthScript::LastAlert);
+
+    t.Operation("UpdateHelthBar", &HealthScript::UpdateHelthBar);
+}
+
+void HealthScript::Start() {
+    LastAlert = false;
+    UpdateHelthBar();
+}
+
+void HealthScript::TakeDamage(float Damage) {
+    Player& player = OwnPlayer();
+    if (player.PunchAttack) return;
+
+    Hitpoint -= Damage;
+    // All three may happen in one hit, in this order.
+    if (Hitpoint <= kDrinkThreshold && !player.InsTonic) {
+        player.InsTonic = true;
+        player.ToolAllocation(player.Tonic);
+        ShowAlert(player, "One Health Drink is found..!!");
+        tv::AudioSource& canvasAudio = PlayerField(player.CanvasAudio, "CanvasAudio");
+        if (!canvasAudio.isPlaying())
+            canvasAudio.PlayOneShot(GameSceneAudioSourceClips::PlayerEventuallySound);
+    }
+    if (Hitpoint <= kWarnThreshold && !LastAlert) {
+        PlayerField(player.CanvasAudio, "CanvasAudio")
+            .PlayOneShot(GameSceneAudioSourceClips::PlayerImportantAlertSound);
+        ShowAlert(player, "Your health is too low..!!");
+        LastAlert = true;
+    }
+    if (Hitpoint <= 0) {
+        Hitpoint = 0;
+        player.PlayerDie();
+    }
+
+    tv::Object& splash = PlayerField(player.PlayerBloodSplashScreen, "PlayerBloodSplashScreen");
+    splash.SetActive(false);
+    splash.SetActive(true);
+    UpdateHelthBar();
+}
+
+void HealthScript::AddHealth(float Health) {
+    Player& player = OwnPlayer();
+    Hitpoint = std::min(Hitpoint + Health, kFullHealth);
+    ShowAlert(player, "Energy Restored..!!");
+    tv::AudioSource& canvasAudio = PlayerField(player.CanvasAudio, "CanvasAudio");
+    if (!canvasAudio.isPlaying()) canvasAudio.PlayOneShot(GameSceneAudioSourceClips::PlayerEventuallySound);
+    if (LastAlert) LastAlert = false;
+    UpdateHelthBar();
+}
+
+void HealthScript::UpdateHelthBar() {
+    tv::Image* bar = HealthImage.get();
+    if (!bar) throw tv::MissingReferenceError("HealthScript.HealthImage is not set");
+    bar->transform().SetLocalScale({Hitpoint / maxHitpoint, 1, 1});
+}
+
+Player& HealthScript::OwnPlayer() const {
+    Player* player = GetComponent<Player>();
+    if (!player)
+        throw std::runtime_error("HealthScript on '" + gameObject().path() + "' has no Player beside it");
+    return *player;
+}
