@@ -4,7 +4,7 @@
 
 #include "enemies/Target.h"
 #include "hud/GameSceneAudioSourceClips.h"
-#include "hud/PlayerLookup.h"
+#include "hud/SceneNames.h"
 #include "people/People.h"
 #include "people/SafeZoneTrigger.h"
 #include "platform/animation/Animator.h"
@@ -26,17 +26,7 @@ constexpr float kCatchUpSpeed = 60;  // units per second
 constexpr float kProbeLength = 2;    // units ahead, towards the player
 constexpr float kSpinSeconds = 4;
 
-/// The voice index of an audio object's name; -1 for a zombie with an unknown voice.
-int VoiceIndex(const std::string& audioObjectName) {
-    if (audioObjectName == "WarZombieAudio") return 0;
-    if (audioObjectName == "YakuAudio") return 1;
-    if (audioObjectName == "ZombieGirlAudio") return 2;
-    return -1;
-}
-
-tv::AudioClipRef ClipAt(const std::vector<tv::AudioClipRef>& clips, int index) {
-    return index >= 0 && index < static_cast<int>(clips.size()) ? clips[index] : nullptr;
-}
+using Clips = GameSceneAudioSourceClips;
 
 float SpinDegrees(const std::string& impact) {
     if (impact == "CLOSE") return 20;
@@ -93,10 +83,10 @@ void Enemy::Start() {
     Audio = GetComponentInChildren<tv::AudioSource>();
     body_ = GetComponent<tv::Rigidbody>();
 
-    tv::Object& player = hud::FindPlayerObject("a zombie");
+    tv::Object& player = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, *this);
     target = player.handle();
     player_ = player.GetComponent<Player>();
-    ReleasedPeople = tv::Object::FindWithTag("ReleasedPeople");
+    ReleasedPeople = tv::Object::FindWithTag(names::tag::ReleasedPeople);
 
     // A little hop as it appears, then heavy enough that the player cannot shove it about.
     tv::Rigidbody& body = Body();
@@ -109,11 +99,11 @@ void Enemy::Start() {
 
 void Enemy::BindAudio() {
     const tv::AudioSource* audio = Audio.get();
-    const int voice = audio ? VoiceIndex(audio->name()) : -1;
+    const int voice = audio ? Clips::ZombieVoice(audio->name()) : -1;
     if (voice < 0) return;
-    RespawnAudio = ClipAt(GameSceneAudioSourceClips::EnemyRespawnAudio, voice);
-    GutAudio = ClipAt(GameSceneAudioSourceClips::EnemyGutAudio, voice);
-    DeadAudio = ClipAt(GameSceneAudioSourceClips::EnemyDeadAudio, voice);
+    RespawnAudio = Clips::At(Clips::EnemyRespawnAudio, voice);
+    GutAudio = Clips::At(Clips::EnemyGutAudio, voice);
+    DeadAudio = Clips::At(Clips::EnemyDeadAudio, voice);
 }
 
 void Enemy::Scream() {
@@ -203,14 +193,14 @@ void Enemy::Probe(const glm::vec3& playerPosition, float dt) {
     if (!tv::Physics::Raycast(position, playerPosition - position, hit, kProbeLength)) return;
     tv::Object* wall = hit.gameObject();
     if (!wall) return;
-    if (wall->CompareTag("LampHouse")) {
+    if (wall->CompareTag(names::tag::LampHouse)) {
         // The zombie shoulders the lamp house aside a little each step it pushes against it.
         tv::Transform& house = wall->transform();
         const glm::quat q = house.rotation();
         house.SetRotation(tv::math::RotateTowards(q, tv::math::Euler(q.x, q.y, q.z), 5.5f * dt));
         tv::AudioSource& voice = *ThePlayer().PlayerActionAudioSource;
         if (!voice.isPlaying()) voice.PlayOneShot(GameSceneAudioSourceClips::WallBreakSoundClip);
-    } else if (wall->CompareTag("Obstacles")) {
+    } else if (wall->CompareTag(names::tag::Obstacles)) {
         Body().AddForce({0, 1.5f, 0}, tv::ForceMode::Impulse);
     }
 }
@@ -254,7 +244,7 @@ void Enemy::AnimationandAudio(const std::string& Animation) {
     } else if (Animation == "Jump Attack") {
         if (JumpAttack) return;
         JumpAttack = true;
-        if (audio && VoiceIndex(audio->name()) >= 0) {
+        if (audio && Clips::ZombieVoice(audio->name()) >= 0) {
             audio->PlayOneShot(RespawnAudio);
             audio->volume = 0.06f;
         }

@@ -4,6 +4,7 @@
 
 #include "enemies/Enemy.h"
 #include "hud/GameSceneAudioSourceClips.h"
+#include "hud/SceneNames.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
@@ -12,8 +13,8 @@
 #include "player/Player.h"
 
 namespace {
-constexpr const char* kNeck = "ZombieGirlNeck";
-constexpr const char* kWarZombieArm = "WarZombieRightForeArm";
+constexpr const char* kNeck = names::object::ZombieGirlNeck;
+constexpr const char* kWarZombieArm = names::object::WarZombieRightForeArm;
 }  // namespace
 
 TV_REGISTER_COMPONENT(EnemyAttack) {
@@ -35,7 +36,7 @@ void EnemyAttack::Strike(tv::Collider& other, int clipIndex) {
     const Enemy* zombie = GetComponentInParent<Enemy>();
     if (!zombie || !zombie->Hitting) return;
     tv::Object& victim = other.gameObject();
-    if (!victim.CompareTag("Player")) return;
+    if (!victim.CompareTag(names::tag::Player)) return;
 
     if (tv::AudioSource* audio = Audio.get(); audio && !audio->isPlaying()) {
         const auto& clips = GameSceneAudioSourceClips::EnemyAttackAudio;

@@ -1,9 +1,9 @@
 #include "enemies/Target.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "enemies/Enemy.h"
+#include "hud/SceneNames.h"
 #include "people/People.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
@@ -15,15 +15,10 @@
 
 namespace {
 
-/// The scene group bearing the tag (its members are its direct children), or null.
-tv::Object* Group(const char* tag) {
-    return tv::Object::FindWithTag(tag);
-}
+namespace tag = names::tag;
 
-tv::Object& RequiredGroup(tv::Object* group, const char* tag) {
-    if (!group) throw std::runtime_error(std::string("no object tagged \"") + tag + "\" for a dead zombie");
-    return *group;
-}
+// A group is the object bearing its tag; its members are its direct children.
+constexpr const char* kAsker = "a dead zombie";
 
 People* PersonOf(tv::Object& member) {
     People* person = member.GetComponent<People>();
@@ -72,30 +67,25 @@ void FreeTrapped(tv::Object& trapped, tv::Object& released) {
 
 /// After a zombie's removal: the fight ends only when every kind of opponent is gone.
 void EndOfFight() {
-    tv::Object* dynamicZombies = Group("DynamicZombies");
-    tv::Object* releasedPeople = Group("ReleasedPeople");
-    tv::Object* arrestPeople = Group("ArrestPeople");
-    tv::Object* staticZombies = Group("StaticZombies");
-    tv::Object* missionBlocker = Group("MissionEnemyTrigger");
+    tv::Object* arrestPeople = tv::Object::FindWithTag(tag::ArrestPeople);
+    tv::Object* staticZombies = tv::Object::FindWithTag(tag::StaticZombies);
+    tv::Object* missionBlocker = tv::Object::FindWithTag(tag::MissionEnemyTrigger);
 
-    if (RequiredGroup(dynamicZombies, "DynamicZombies").transform().childCount() > 0) return;
+    if (tv::Object::RequireWithTag(tag::DynamicZombies, kAsker).transform().childCount() > 0) return;
     if (missionBlocker) {
-        CalmFollowers(RequiredGroup(releasedPeople, "ReleasedPeople"));
+        CalmFollowers(tv::Object::RequireWithTag(tag::ReleasedPeople, kAsker));
         return;
     }
     if (staticZombies && staticZombies->transform().childCount() > 0) {
         WakeGuards(*staticZombies);
         return;
     }
-    tv::Object& released = RequiredGroup(releasedPeople, "ReleasedPeople");
+    tv::Object& released = tv::Object::RequireWithTag(tag::ReleasedPeople, kAsker);
     if (arrestPeople && arrestPeople->transform().childCount() > 0) FreeTrapped(*arrestPeople, released);
     // The people just freed are told once more; that second line is silent while the first plays.
     if (released.transform().childCount() > 0) CalmFollowers(released);
 
-    tv::Object& playerObject = RequiredGroup(Group("PlayerHeadGo"), "PlayerHeadGo");
-    Player* player = playerObject.GetComponent<Player>();
-    if (!player) throw std::runtime_error("the object tagged \"PlayerHeadGo\" has no Player");
-    player->MissionAllocation();
+    Player::Find(kAsker).MissionAllocation();
 }
 
 }  // namespace
@@ -121,14 +111,13 @@ void Target::Start() {
 }
 
 void Target::TakeDamage(int Amount) {
-    Enemy* zombie = GetComponent<Enemy>();
-    if (!zombie) throw std::runtime_error("zombie '" + gameObject().path() + "' has no Enemy");
-    if (zombie->Dead) return;
+    Enemy& zombie = gameObject().Require<Enemy>(*this);
+    if (zombie.Dead) return;
 
     Health -= Amount;
     ShowBar(true);
     StartHealthDisabled();
-    zombie->Gut();
+    zombie.Gut();
     if (Health <= 0) {
         Health = 0;
         Die();
@@ -143,10 +132,9 @@ void Target::UpdateHelthBar() {
 }
 
 void Target::Die() {
-    Enemy* zombie = GetComponent<Enemy>();
-    if (!zombie) throw std::runtime_error("zombie '" + gameObject().path() + "' has no Enemy");
+    Enemy& zombie = gameObject().Require<Enemy>(*this);
     // A zombie killed while a blast spins it just drops: no death reaction at all.
-    if (!zombie->BarrelBulletHit) zombie->IamDead();
+    if (!zombie.BarrelBulletHit) zombie.IamDead();
     StartWaitDead();
 }
 

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "hud/SceneNames.h"
 #include "platform/scenefile/Fields.h"
 
 using Clips = GameSceneAudioSourceClips;
@@ -41,6 +42,15 @@ TV_REGISTER_COMPONENT(GameSceneAudioSourceClips) {
 }
 
 namespace {
+int IndexOf(const std::string& name, std::initializer_list<const char*> voices) {
+    int i = 0;
+    for (const char* voice : voices) {
+        if (name == voice) return i;
+        ++i;
+    }
+    return -1;
+}
+
 std::vector<tv::AudioClipRef> LoadAll(std::initializer_list<const char*> paths) {
     std::vector<tv::AudioClipRef> out;
     out.reserve(paths.size());
@@ -48,6 +58,20 @@ std::vector<tv::AudioClipRef> LoadAll(std::initializer_list<const char*> paths) 
     return out;
 }
 }  // namespace
+
+int GameSceneAudioSourceClips::PersonVoice(const std::string& audioObjectName) {
+    using namespace names::object;
+    return IndexOf(audioObjectName, {BossAudio, claireAudio, ajAudio, jasperAudio});
+}
+
+int GameSceneAudioSourceClips::ZombieVoice(const std::string& audioObjectName) {
+    using namespace names::object;
+    return IndexOf(audioObjectName, {WarZombieAudio, YakuAudio, ZombieGirlAudio});
+}
+
+tv::AudioClipRef GameSceneAudioSourceClips::At(const std::vector<tv::AudioClipRef>& clips, int index) {
+    return index >= 0 && index < static_cast<int>(clips.size()) ? clips[index] : nullptr;
+}
 
 void GameSceneAudioSourceClips::Start() { BindAudio(); }
 

@@ -5,6 +5,7 @@
 // the zombie lists by kind (0 "WarZombieAudio", 1 "YakuAudio", 2 "ZombieGirlAudio"). A path
 // with no sound leaves its slot null. The slots are bound before any other component of the
 // scene starts (its execution order is first).
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -42,6 +43,13 @@ public:
     static inline std::vector<tv::AudioClipRef> EnemyAttackAudio;
     static inline std::vector<tv::AudioClipRef> EnemyGutAudio;
     static inline std::vector<tv::AudioClipRef> EnemyDeadAudio;
+
+    /// A person's voice (the name of its audio object) as an index into the people lists, or -1.
+    static int PersonVoice(const std::string& audioObjectName);
+    /// A zombie's voice as an index into the zombie lists, or -1.
+    static int ZombieVoice(const std::string& audioObjectName);
+    /// Entry `index` of a list, or null where the list has none.
+    static tv::AudioClipRef At(const std::vector<tv::AudioClipRef>& clips, int index);
 
     void Start() override;
 

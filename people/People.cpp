@@ -1,7 +1,7 @@
 #include "people/People.h"
 
 #include "hud/GameSceneAudioSourceClips.h"
-#include "hud/PlayerLookup.h"
+#include "hud/SceneNames.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
@@ -9,18 +9,7 @@
 
 namespace {
 
-/// The voice index of an audio object's name; -1 for an unknown voice.
-int VoiceIndex(const std::string& audioObjectName) {
-    if (audioObjectName == "BossAudio") return 0;
-    if (audioObjectName == "claireAudio") return 1;
-    if (audioObjectName == "ajAudio") return 2;
-    if (audioObjectName == "jasperAudio") return 3;
-    return -1;
-}
-
-tv::AudioClipRef ClipAt(const std::vector<tv::AudioClipRef>& clips, int index) {
-    return index >= 0 && index < static_cast<int>(clips.size()) ? clips[index] : nullptr;
-}
+using Clips = GameSceneAudioSourceClips;
 
 /// Each voice's level for each line, by voice index.
 struct LineVolumes {
@@ -73,7 +62,7 @@ TV_REGISTER_COMPONENT(People) {
 void People::Start() {
     PeopleWinning = false;
     anim = GetComponent<tv::Animator>();
-    PlayerGO = hud::FindPlayerObject("a person").handle();
+    PlayerGO = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, *this).handle();
     MyNextPostion = glm::vec3(0.0f);
     PeopleActionAudio = GetComponentInChildren<tv::AudioSource>();
     BindAudio();
@@ -87,11 +76,11 @@ void People::Start() {
 
 void People::BindAudio() {
     const tv::AudioSource* audio = PeopleActionAudio.get();
-    const int voice = audio ? VoiceIndex(audio->name()) : -1;
+    const int voice = audio ? Clips::PersonVoice(audio->name()) : -1;
     if (voice < 0) return;
-    TerrifyAudioClip = ClipAt(GameSceneAudioSourceClips::PeopleTerrifyAudioClip, voice);
-    SafeZoneAudioClip = ClipAt(GameSceneAudioSourceClips::PeopleSaveAudioClip, voice);
-    ReleaseAudioClip = ClipAt(GameSceneAudioSourceClips::PeopleReleasedAudioClip, voice);
+    TerrifyAudioClip = Clips::At(Clips::PeopleTerrifyAudioClip, voice);
+    SafeZoneAudioClip = Clips::At(Clips::PeopleSaveAudioClip, voice);
+    ReleaseAudioClip = Clips::At(Clips::PeopleReleasedAudioClip, voice);
 }
 
 void People::PlayAudio(const std::string& ClipName) {
@@ -102,7 +91,7 @@ void People::PlayAudio(const std::string& ClipName) {
         if (ClipName == v.line) volumes = &v;
     }
     if (!volumes) return;
-    const int voice = VoiceIndex(audio->name());
+    const int voice = Clips::PersonVoice(audio->name());
     if (voice >= 0) audio->volume = volumes->byVoice[voice];
 
     if (ClipName == "Terrified") {

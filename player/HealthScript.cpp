@@ -1,7 +1,6 @@
 #include "player/HealthScript.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "hud/GameSceneAudioSourceClips.h"
@@ -18,19 +17,11 @@ constexpr float kDrinkThreshold = 25;  // a health drink is placed at or below t
 constexpr float kWarnThreshold = 15;   // the low-health warning at or below this
 constexpr float kFullHealth = 100;     // healing never goes above this
 
-/// A reference field of the player, or the player's error naming the field.
-template <class T>
-T& PlayerField(const tv::Handle<T>& h, const char* field) {
-    T* p = h.get();
-    if (!p) ThrowUnsetPlayerField(field, h.slotRef().generation != 0);
-    return *p;
-}
-
 /// Restarts the alert box with a new message.
 void ShowAlert(Player& player, const char* message) {
-    tv::Object& box = PlayerField(player.AlertGo, "AlertGo");
+    tv::Object& box = tv::Need(player.AlertGo, "Player.AlertGo");
     box.SetActive(false);
-    PlayerField(player.AlertText, "AlertText").text = message;
+    tv::Need(player.AlertText, "Player.AlertText").text = message;
     box.SetActive(true);
 }
 
@@ -60,12 +51,12 @@ void HealthScript::TakeDamage(float Damage) {
         player.InsTonic = true;
         player.ToolAllocation(player.Tonic);
         ShowAlert(player, "One Health Drink is found..!!");
-        tv::AudioSource& canvasAudio = PlayerField(player.CanvasAudio, "CanvasAudio");
+        tv::AudioSource& canvasAudio = tv::Need(player.CanvasAudio, "Player.CanvasAudio");
         if (!canvasAudio.isPlaying())
             canvasAudio.PlayOneShot(GameSceneAudioSourceClips::PlayerEventuallySound);
     }
     if (Hitpoint <= kWarnThreshold && !LastAlert) {
-        PlayerField(player.CanvasAudio, "CanvasAudio")
+        tv::Need(player.CanvasAudio, "Player.CanvasAudio")
             .PlayOneShot(GameSceneAudioSourceClips::PlayerImportantAlertSound);
         ShowAlert(player, "Your health is too low..!!");
         LastAlert = true;
@@ -75,7 +66,7 @@ void HealthScript::TakeDamage(float Damage) {
         player.PlayerDie();
     }
 
-    tv::Object& splash = PlayerField(player.PlayerBloodSplashScreen, "PlayerBloodSplashScreen");
+    tv::Object& splash = tv::Need(player.PlayerBloodSplashScreen, "Player.PlayerBloodSplashScreen");
     splash.SetActive(false);
     splash.SetActive(true);
     UpdateHelthBar();
@@ -85,21 +76,14 @@ void HealthScript::AddHealth(float Health) {
     Player& player = OwnPlayer();
     Hitpoint = std::min(Hitpoint + Health, kFullHealth);
     ShowAlert(player, "Energy Restored..!!");
-    tv::AudioSource& canvasAudio = PlayerField(player.CanvasAudio, "CanvasAudio");
+    tv::AudioSource& canvasAudio = tv::Need(player.CanvasAudio, "Player.CanvasAudio");
     if (!canvasAudio.isPlaying()) canvasAudio.PlayOneShot(GameSceneAudioSourceClips::PlayerEventuallySound);
     if (LastAlert) LastAlert = false;
     UpdateHelthBar();
 }
 
 void HealthScript::UpdateHelthBar() {
-    tv::Image* bar = HealthImage.get();
-    if (!bar) throw tv::MissingReferenceError("HealthScript.HealthImage is not set");
-    bar->transform().SetLocalScale({Hitpoint / maxHitpoint, 1, 1});
+    tv::Need(HealthImage, "HealthScript.HealthImage").transform().SetLocalScale({Hitpoint / maxHitpoint, 1, 1});
 }
 
-Player& HealthScript::OwnPlayer() const {
-    Player* player = GetComponent<Player>();
-    if (!player)
-        throw std::runtime_error("HealthScript on '" + gameObject().path() + "' has no Player beside it");
-    return *player;
-}
+Player& HealthScript::OwnPlayer() const { return gameObject().Require<Player>(*this); }

@@ -10,6 +10,7 @@
 
 #include "enemies/Target.h"
 #include "hud/GameSceneAudioSourceClips.h"
+#include "hud/SceneNames.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
@@ -161,7 +162,7 @@ void Player::ResolveShot(const Gun* gun) {
     tv::RaycastHit hit;
     if (Aim(hit, kShotReach, kShotLayers, tv::QueryTriggerInteraction::Ignore)) {
         tv::Object& struck = *hit.gameObject();
-        if (struck.CompareTag("Enemy")) {
+        if (struck.CompareTag(names::tag::Enemy)) {
             if (!gun) return;
             Target* health = struck.GetComponentInParent<Target>();
             if (!health)
@@ -173,7 +174,7 @@ void Player::ResolveShot(const Gun* gun) {
             PlaceEffect(PistolBloodVfx, "PistolBloodVfx", hit, zombie.get());
             return;
         }
-        if (struck.CompareTag("TriggerBlock")) {
+        if (struck.CompareTag(names::tag::TriggerBlock)) {
             Need(CanvasAudio, "CanvasAudio").PlayOneShot(Clips::PlayerImportantAlertSound);
             ShowAlert("go inside the \"help zone\"...!!");
         }
@@ -234,8 +235,8 @@ void Player::Fun_AutoShoot() {
         return;
     }
     tv::Object& seen = *hitting.gameObject();
-    const bool zombie = seen.CompareTag("Enemy");
-    if (zombie || seen.CompareTag("Barrel")) {
+    const bool zombie = seen.CompareTag(names::tag::Enemy);
+    if (zombie || seen.CompareTag(names::tag::Barrel)) {
         BulletExitDuration += static_cast<float>(tv::Time::deltaTime);
         if (BulletExitDuration < BulletTime) return;
         const glm::vec3 a = seen.transform().position();
@@ -252,14 +253,14 @@ void Player::Fun_AutoShoot() {
             ShowCrossAim(true);
         }
     } else {
-        ShowCrossAim(seen.CompareTag("TriggerBlock"));
+        ShowCrossAim(seen.CompareTag(names::tag::TriggerBlock));
     }
 }
 
 void Player::AutoShootReminder(const Gun& gun) {
     if (!AimAutomatically()) return;
     const tv::Object& seen = *hitting.gameObject();
-    if (!seen.CompareTag("Enemy") && !seen.CompareTag("Barrel")) return;
+    if (!seen.CompareTag(names::tag::Enemy) && !seen.CompareTag(names::tag::Barrel)) return;
     float& timer = this->*gun.reminder;
     timer += static_cast<float>(tv::Time::deltaTime);
     if (timer > 2.5f) {

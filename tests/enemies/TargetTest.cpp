@@ -218,7 +218,7 @@ TEST_F(TargetTest, TheRemovalWithoutItsRequiredGroupsIsALoggedErrorAfterTheZombi
     EXPECT_FALSE(Exists("Holders/Z"));
     EXPECT_EQ(Player::KilledEnemy, 1);
     ASSERT_EQ(ErrorLines().size(), 1u);
-    EXPECT_NE(ErrorLines()[0].find("no object tagged \"DynamicZombies\""), std::string::npos)
+    EXPECT_NE(ErrorLines()[0].find("no active object tagged \"DynamicZombies\", which a dead zombie needs"), std::string::npos)
         << ErrorLines()[0];
 }
 

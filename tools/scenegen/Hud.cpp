@@ -8,6 +8,9 @@ namespace {
 namespace hud = names::hud;
 using names::Leaf;
 
+// A button's click: an operation of the player's Player component.
+std::string PlayerCall(const char* operation) { return std::string(names::object::Player) + ":Player." + operation; }
+
 J Rect(V3 anchor, V3 pivot, float x, float y, float w, float h) {
     return {{"anchor", Vec2(anchor.x, anchor.y)}, {"pivot", Vec2(pivot.x, pivot.y)}, {"anchoredPosition", Vec2(x, y)},
             {"size", Vec2(w, h)}};
@@ -162,7 +165,7 @@ J Joystick() {
 J WeaponButton() {
     J b = Ui(Leaf(hud::WeaponButton), Rect({1, 0}, {0.5f, 0.5f}, -320, 272, 104, 104));
     AddComp(b, Img("ui/circle", Rgba(0.1f, 0.12f, 0.16f, 0.72f)));
-    AddComp(b, Comp("Button", {{"onClick", "Player:Player.WeponChange"}}));
+    AddComp(b, Comp("Button", {{"onClick", PlayerCall("WeponChange")}}));
     const struct {
         const char* name;
         const char* sprite;
@@ -244,15 +247,15 @@ J Hud() {
 
     J left = RoundButton(Leaf(hud::ShootButtonLeft), {0, 0}, 140, 430, 124, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
     Inactive(left);
-    left["components"][1]["onClick"] = "Player:Player.Shoot";
+    left["components"][1]["onClick"] = PlayerCall("Shoot");
     AddChild(canvas, left);
     J fire = RoundButton(Leaf(hud::ShootButton), {1, 0}, -160, 168, 172, Rgba(0.9f, 0.2f, 0.2f, 0.9f), "ui/icon-fire");
     Inactive(fire);
-    fire["components"][1]["onClick"] = "Player:Player.Shoot";
+    fire["components"][1]["onClick"] = PlayerCall("Shoot");
     AddChild(canvas, fire);
     AddChild(canvas, RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
     J jump = RoundButton(Leaf(hud::JumpButton), {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");
-    jump["components"][1]["onClick"] = std::string(names::object::Player) + ":Player.Playerjump";
+    jump["components"][1]["onClick"] = PlayerCall("Playerjump");
     AddChild(canvas, jump);
     AddChild(canvas, WeaponButton());
     AddChild(canvas, SwitchHint());
