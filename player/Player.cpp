@@ -152,13 +152,10 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("AutoShootNo", &Player::AutoShootNo);
     t.Operation("WeponChange", &Player::WeponChange);
     t.Operation("ArrangeWepon", &Player::ArrangeWepon);
-<<<<<<< HEAD
     // DrainAttackinDB takes arguments, which the table cannot carry yet.
     t.Operation("ShootingTime", &Player::StartShootingTime);
     t.Operation("WaitAlert", &Player::StartWaitAlert);
-=======
     t.Operation("PlayerDie", &Player::PlayerDie);
->>>>>>> enemies
 }
 
 Player::Player() { PeopleValue.reserve(4); }
