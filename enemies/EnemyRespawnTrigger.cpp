@@ -57,7 +57,8 @@ void EnemyRespawnTrigger::OnTriggerEnter(tv::Collider& other) {
 }
 
 void EnemyRespawnTrigger::ReleaseWave() {
-    TotalCount = WaveSize(enemies::CurrentDeviceClass(), Group().transform().childCount(), Player::DynamicEnemyCount);
+    const int alive = Group().transform().childCount();
+    TotalCount = WaveSize(enemies::CurrentDeviceClass(), alive, Player::DynamicEnemyCount);
     for (int made = 0; made < TotalCount; ++made) MakeZombie(kSpawnHeight);
 }
 

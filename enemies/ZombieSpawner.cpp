@@ -23,12 +23,12 @@ const char* KindField(int kind) {
 void ZombieSpawner::FindZombieGroup() {
     tv::Object* group = tv::Object::FindWithTag("DynamicZombies");
     DynamicZombies = group ? group->handle() : tv::Handle<tv::Object>{};
-    if (!group) throw std::runtime_error("no object tagged \"DynamicZombies\" for spawner '" + gameObject().path() + "'");
+    if (!group) throw std::runtime_error("no object tagged \"DynamicZombies\" for " + Self());
 }
 
 tv::Object& ZombieSpawner::Group() const {
     tv::Object* group = DynamicZombies.get();
-    if (!group) throw std::runtime_error("spawner '" + gameObject().path() + "' has no zombie group (DynamicZombies)");
+    if (!group) throw std::runtime_error(Self() + " has no zombie group (DynamicZombies)");
     return *group;
 }
 
@@ -41,12 +41,14 @@ const tv::Handle<tv::Object>& ZombieSpawner::PickEnemy(int kind) const {
 void ZombieSpawner::MakeZombie(float y) {
     if (CountValue > 3) CountValue = 1;
 
-    const std::string self = "spawner '" + gameObject().path() + "'";
+    const std::string self = Self();
     const tv::Object* area = TriggerPostion.get();
     if (!area) throw std::runtime_error(self + " has no TriggerPostion");
     auto corner = [&](const char* name) {
         const tv::Transform* c = area->transform().Find(name);
-        if (!c) throw std::runtime_error(self + ": TriggerPostion '" + area->path() + "' has no child \"" + name + "\"");
+        if (!c) {
+            throw std::runtime_error(self + ": TriggerPostion '" + area->path() + "' has no child \"" + name + "\"");
+        }
         return c->position();
     };
     const glm::vec3 cube1 = corner("Cube1"), cube2 = corner("Cube2"), cube3 = corner("Cube3");
@@ -76,6 +78,8 @@ void ZombieSpawner::MakeZombie(float y) {
     zombie.transform().SetParent(&group.transform(), true);
     ++CountValue;
 }
+
+std::string ZombieSpawner::Self() const { return "spawner '" + gameObject().path() + "'"; }
 
 bool ZombieSpawner::IsPlayer(const tv::Object& other) {
     return other.CompareTag("Player") || other.CompareTag("PlayerHeadGo");

@@ -37,6 +37,8 @@ protected:
     void MakeZombie(float y);
     /// Running speed of a new zombie by its kind name (units per second).
     virtual float Speed(const std::string& Name) = 0;
+    /// "spawner '<path>'", for error messages.
+    std::string Self() const;
     /// True for the player's own colliders (tags "Player", "PlayerHeadGo").
     static bool IsPlayer(const tv::Object& other);
 };

@@ -43,9 +43,9 @@ void bushEnemyTrigger::Start() {
 void bushEnemyTrigger::OnTriggerEnter(tv::Collider& other) {
     if (!IsPlayer(other.gameObject())) return;
     const int alive = Group().transform().childCount();
-    const bool standDown = (enemies::CurrentDeviceClass() == enemies::DeviceClass::Low && alive > kLowClassMostAlive) ||
-                           LoadingScript::Level == -1 || SafeZoneTrigger::EntryStart || alive > kMostAlive ||
-                           EnemyBushRespawn;
+    const bool lowClass = enemies::CurrentDeviceClass() == enemies::DeviceClass::Low;
+    const bool standDown = (lowClass && alive > kLowClassMostAlive) || LoadingScript::Level == -1 ||
+                           SafeZoneTrigger::EntryStart || alive > kMostAlive || EnemyBushRespawn;
     if (standDown) return;
 
     EnemyBushRespawn = true;

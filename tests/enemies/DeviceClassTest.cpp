@@ -59,7 +59,9 @@ TEST(DeviceClassNames, RoundTripAndTypicalFiguresFallInTheirClass) {
         EXPECT_EQ(enemies::ParseDeviceClass(enemies::DeviceClassName(c)), c);
         EXPECT_EQ(enemies::ClassOf(enemies::TypicalFigures(c)), c) << enemies::DeviceClassName(c);
     }
-    for (const char* bad : {"", "Low", "medium", "low "}) EXPECT_EQ(enemies::ParseDeviceClass(bad), std::nullopt) << bad;
+    for (const char* bad : {"", "Low", "medium", "low "}) {
+        EXPECT_EQ(enemies::ParseDeviceClass(bad), std::nullopt) << bad;
+    }
 }
 
 TEST(DeviceClassOption, TheGameMeasuresTheDeviceAsAPhoneOfTheClass) {

@@ -126,16 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
                       RespawnCase{"AWaveOfZeroMakesNone", DeviceClass::High, 0, 0, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SpawnerTest, ARespawnTriggerFiresOnceForTwoPlayerCollidersInOneStep) {
-    Player::DynamicEnemyCount = 3;
+TEST_F(SpawnerTest, EachSpawnerFiresOnceForTwoPlayerCollidersInOneStep) {
+    Player::bushEnemyCount = Player::DynamicEnemyCount = 3;
     Load();
     tv::Object& body = Make("PlayerBody");
     body.SetTag("Player");
     body.AddComponent<tv::SphereCollider>();
     body.AddComponent<tv::Rigidbody>().isKinematic = true;
-    body.transform().SetPosition(Find("Mission")->transform().position() + glm::vec3(1, 0, 0));
-    WalkTo("Mission");
-    EXPECT_EQ(MadeKinds(), (Kinds{"WarZombie", "Yaku", "ZombieGirl"}));
+    for (const char* spawner : {"Bush", "Mission"}) {
+        body.transform().SetPosition(Find(spawner)->transform().position() + glm::vec3(1, 0, 0));
+        WalkTo(spawner);
+        EXPECT_EQ(Made().size(), std::string(spawner) == "Bush" ? 3u : 6u) << spawner;
+        EXPECT_EQ(Find(spawner), nullptr);
+    }
 }
 
 // ---- Who wakes a spawner ----
