@@ -53,7 +53,7 @@ void ZombieSpawner::MakeZombie(float y) {
     };
     const glm::vec3 cube1 = corner("Cube1"), cube2 = corner("Cube2"), cube3 = corner("Cube3");
     const tv::Object* kind = PickEnemy(CountValue).get();
-    if (!kind) throw std::runtime_error(self + " has no zombie template in " + KindField(CountValue));
+    if (!kind) throw std::runtime_error(self + " has no zombie template (" + KindField(CountValue) + ")");
     if (!kind->GetComponent<Enemy>()) {
         throw std::runtime_error(self + ": zombie template '" + kind->name + "' has no Enemy");
     }
