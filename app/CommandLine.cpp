@@ -19,6 +19,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--frames", o.frames, "Frames to run before --screenshot")->check(CLI::PositiveNumber);
     cli.add_option("--network", o.network, "Internet reachability: none, wifi or carrier")
         ->check(CLI::IsMember({"none", "wifi", "carrier"}));
+    cli.add_option("--device-class", o.deviceClass,
+                   "Measure the device as a typical phone of this class: low, middle or high (default: this one)")
+        ->check(CLI::IsMember({"low", "middle", "high"}));
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
     try {

@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "enemies/DeviceClass.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
@@ -27,6 +29,14 @@ Game::Game(const Options& options) : options_(options) {
     if (!options_.dataDir.empty()) tv::Device::SetDataDir(options_.dataDir);
     tv::Device::SetInternetReachability(tv::ParseReachability(options_.network));
     tv::Device::SetOpensAddresses(watched);
+    if (!options_.deviceClass.empty()) {
+        const auto device = enemies::ParseDeviceClass(options_.deviceClass);
+        if (!device) throw std::invalid_argument("unknown device class \"" + options_.deviceClass + "\"");
+        const enemies::DeviceFigures figures = enemies::TypicalFigures(*device);
+        tv::Device::SetSystemMemorySize(figures.systemMemoryMB);
+        tv::Device::SetGraphicsMemorySize(figures.graphicsMemoryMB);
+        tv::Device::SetProcessorCount(figures.processorCores);
+    }
 }
 
 Game::~Game() { engine_.reset(); }

@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;         ///< write a PNG after `frames` frames and exit
     int frames = 1;
     std::string network = "wifi";   ///< none, wifi or carrier
+    std::string deviceClass;        ///< low, middle or high: the figures of such a phone; empty: the machine's
     int width = 1280;
     int height = 720;
 };
