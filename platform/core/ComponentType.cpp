@@ -5,6 +5,10 @@
 
 #include <cxxabi.h>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
 namespace tv {
 
 const FieldInfo* ComponentType::FindField(const std::string& n) const {
@@ -33,7 +37,11 @@ namespace {
 struct Registry {
     std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> byType;
     std::map<std::string, ComponentType*> byName;
-    std::map<std::string, StaticInfo> statics;
+    struct Static {
+        StaticInfo info;
+        nlohmann::json start;
+    };
+    std::map<std::string, Static> statics;
 };
 
 Registry& Get() {
@@ -84,12 +92,24 @@ void DescribeAll() {
 
 void AddStatic(StaticInfo info) {
     std::string key = info.name;
-    Get().statics[key] = std::move(info);
+    nlohmann::json start = info.get();
+    Get().statics[key] = {std::move(info), std::move(start)};
 }
 
 const StaticInfo* FindStatic(const std::string& qualifiedName) {
     auto it = Get().statics.find(qualifiedName);
-    return it == Get().statics.end() ? nullptr : &it->second;
+    return it == Get().statics.end() ? nullptr : &it->second.info;
+}
+
+void ResetStatics() {
+    DescribeAll();
+    for (auto& [name, s] : Get().statics) {
+        try {
+            s.info.set(s.start);
+        } catch (const std::exception& e) {
+            Log::Error("static " + name + " cannot go back to its start value: " + e.what());
+        }
+    }
 }
 
 }  // namespace registry

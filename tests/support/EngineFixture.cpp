@@ -77,6 +77,12 @@ nlohmann::json EngineTest::Ok(const std::string& line) {
     return answer;
 }
 
+std::string EngineTest::Failed(const std::string& line) {
+    nlohmann::json answer = Command(line);
+    EXPECT_FALSE(answer.value("ok", true)) << line << " -> " << answer.dump();
+    return answer.value("error", "");
+}
+
 std::vector<std::string> EngineTest::ErrorLines() const {
     std::vector<std::string> out;
     for (const auto& l : tv::Log::Lines()) {

@@ -36,6 +36,8 @@ protected:
     nlohmann::json Command(const std::string& line);
     /// Runs an automation command that must succeed.
     nlohmann::json Ok(const std::string& line);
+    /// Runs an automation command that must fail; returns its error.
+    std::string Failed(const std::string& line);
     /// Every log line so far ("error: …").
     const std::vector<std::string>& LogLines() const { return tv::Log::Lines(); }
     std::vector<std::string> ErrorLines() const;

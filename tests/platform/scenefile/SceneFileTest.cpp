@@ -176,7 +176,8 @@ TEST_F(SceneFileTest, AutomationReadsAndSetsFieldsAndCallsOperations) {
     EXPECT_EQ(Object::Find("Menu")->GetComponent<Wiring>()->pressed, 1);
     EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array({"info: pressed 1"}));
     Ok("set Menu tvtest::Wiring.Count -1");
-    Ok("call Menu tvtest::Wiring.Press");  // the operation fails: logged, the session goes on
+    // The operation fails: the answer says so, the log has it too, the session goes on.
+    EXPECT_EQ(Failed("call Menu tvtest::Wiring.Press"), "cannot press with a negative count");
     EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array({"info: pressed 2", "error: cannot press with a negative count"}));
     EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array());
     nlohmann::json panel = Ok("get Canvas/Panel")["object"];
