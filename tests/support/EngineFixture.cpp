@@ -36,6 +36,8 @@ void EngineTest::SetUp() {
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
     engine_->ResetScene("Test");
+    // Class statics outlive scenes and tests: every test starts from their start values.
+    tv::registry::ResetStatics();
     automation_ = std::make_unique<app::Automation>(*this);
 }
 
