@@ -329,7 +329,8 @@ struct OperationArg<P, std::enable_if_t<kIsReferenceParameter<P>>> {
     using Target = Pointee<P>;
     using Stored = Target*;
     static std::string Kind() {
-        const std::string what = std::is_same_v<Target, Object> ? "an object" : "a " + TypeOf<Target>().name;
+        std::string what = "an object";
+        if constexpr (!std::is_same_v<Target, Object>) what = "a " + TypeOf<Target>().name;
         return "a reference to " + what + (std::is_pointer_v<std::remove_reference_t<P>> ? " or null" : "");
     }
     static Stored Read(const Json& j, const RefContext& ctx) {
