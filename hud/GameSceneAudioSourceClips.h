@@ -46,7 +46,7 @@ public:
     void Start() override;
 
 private:
-    static inline bool AudioBinded = false;  ///< the slots are filled; never cleared
+    static inline bool AudioBinded = false;  ///< the slots are filled; cleared only with them, by registry::ResetStatics
 
     void BindAudio();
     void PlayerBindAudio();

@@ -10,6 +10,10 @@
 //
 // The class declares TV_COMPONENT(StartScript); in its body so the table may name private
 // members. Scene files, instantiation, the automation interface and button bindings all use it.
+// Operations may take parameters and return a value (`call` passes and answers them as JSON);
+// buttons bind only those without parameters. A static's value when its table is first filled
+// (when the first engine starts, before any scene) is its start value: registry::ResetStatics
+// puts it back, so a class needs no reset code of its own.
 // Values are JSON: numbers, booleans, strings, vectors as arrays, rotations as Euler angles,
 // references as paths from the scene root (null when empty).
 #include <cmath>
