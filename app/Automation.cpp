@@ -63,7 +63,9 @@ long long WholeNumber(const std::string& text, const std::string& what, long lon
 
 float Coordinate(const std::string& text, const std::string& what) {
     const double v = Number(text, what);
-    if (std::abs(v) > std::numeric_limits<float>::max()) throw CommandError(what + " is out of range, got " + Quoted(text));
+    if (std::abs(v) > std::numeric_limits<float>::max()) {
+        throw CommandError(what + " is out of range, got " + Quoted(text));
+    }
     return static_cast<float>(v);
 }
 

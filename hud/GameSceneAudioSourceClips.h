@@ -46,7 +46,7 @@ public:
     void Start() override;
 
 private:
-    static inline bool AudioBinded = false;  ///< the slots are filled; cleared only with them, by registry::ResetStatics
+    static inline bool AudioBinded = false;  ///< the slots are filled; reset only with them (ResetStatics)
 
     void BindAudio();
     void PlayerBindAudio();

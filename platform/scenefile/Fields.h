@@ -89,7 +89,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static Json Get(const T& v, const RefContext&) { return v; }
     static void Set(T& v, const Json& j, const RefContext&) {
         using L = std::numeric_limits<T>;
-        const auto outOfRange = [&] { detail::ThrowIntegerOutOfRange(std::to_string(L::min()), std::to_string(L::max()), j); };
+        const auto outOfRange = [&] {
+            detail::ThrowIntegerOutOfRange(std::to_string(L::min()), std::to_string(L::max()), j);
+        };
         if (j.is_number_unsigned()) {
             const auto u = j.get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(L::max())) outOfRange();

@@ -215,7 +215,8 @@ void AddShorthand(const std::string& key, const std::string& componentType) { Sh
 void CheckSceneName(const std::string& sceneName) {
     const bool path = sceneName.find_first_of("/\\") != std::string::npos || sceneName.find("..") != std::string::npos;
     if (sceneName.empty() || path || sceneName.find('\0') != std::string::npos) {
-        throw SceneFileError("\"" + sceneName.substr(0, 60) + "\" is not a scene name: a name holds no \"/\", \"\\\" or \"..\"");
+        throw SceneFileError("\"" + sceneName.substr(0, 60) +
+                             "\" is not a scene name: a name holds no \"/\", \"\\\" or \"..\"");
     }
 }
 

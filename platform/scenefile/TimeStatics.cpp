@@ -17,7 +17,9 @@ void RegisterTime(const char* name, double* value, double lowest, const char* li
                          [value, lowest, limit, name](const Json& j) {
                              double v = 0;
                              FieldCodec<double>::Set(v, j, NullRefContext());
-                             if (!(v >= lowest)) throw FieldError(std::string(name) + " " + limit + ", got " + JsonKind(j));
+                             if (!(v >= lowest)) {
+                                 throw FieldError(std::string(name) + " " + limit + ", got " + JsonKind(j));
+                             }
                              *value = v;
                          }});
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The headless test fixture: a fresh engine per test with a fixed frame time, a seeded
-// generator, every registered class static at its start value and a silent console. Build objects in code, load inline or real scene files,
-// step frames, inject touches and keys, press buttons and read the log — the same commands
-// the automation interface takes are available through Command().
+// generator, every registered class static at its start value and a silent console. Build
+// objects in code, load inline or real scene files, step frames, inject touches and keys, press
+// buttons and read the log — the same commands the automation interface takes are available
+// through Command().
 #include <memory>
 #include <string>
 #include <vector>
