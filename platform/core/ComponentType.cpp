@@ -1,6 +1,7 @@
 #include "platform/core/ComponentType.h"
 
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 #include <cxxabi.h>
@@ -92,7 +93,13 @@ void DescribeAll() {
 
 void AddStatic(StaticInfo info) {
     std::string key = info.name;
-    nlohmann::json start = info.get();
+    // Registration may run during static initialisation: a value that cannot be read then is
+    // reported when the statics are reset, never thrown from here.
+    nlohmann::json start(nlohmann::json::value_t::discarded);
+    try {
+        start = info.get();
+    } catch (const std::exception&) {
+    }
     Get().statics[key] = {std::move(info), std::move(start)};
 }
 
@@ -105,6 +112,7 @@ void ResetStatics() {
     DescribeAll();
     for (auto& [name, s] : Get().statics) {
         try {
+            if (s.start.is_discarded()) throw std::runtime_error("its value could not be read when it was registered");
             s.info.set(s.start);
         } catch (const std::exception& e) {
             Log::Error("static " + name + " cannot go back to its start value: " + e.what());
