@@ -141,15 +141,12 @@ void Engine::Retag(Object& o, const std::string& oldTag) {
     if (o.tag_ != "Untagged") tagIndex_[o.tag_].push_back(&o);
 }
 
-namespace {
-// Sibling indices from the root down: comparing two keys compares depth-first scene order.
 std::vector<int> SceneOrderKey(const Object& o) {
     std::vector<int> key;
     for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
     std::reverse(key.begin(), key.end());
     return key;
 }
-}  // namespace
 
 bool Engine::BeforeInSceneOrder(const Object& a, const Object& b) const { return SceneOrderKey(a) < SceneOrderKey(b); }
 
@@ -430,15 +427,7 @@ void Engine::ResumeSequences() {
         SequenceEntry& e = sequences_[i];
         e.running = false;
         if (e.dead || h.done()) {
-            if (h.done() && h.promise().error) {
-                try {
-                    std::rethrow_exception(h.promise().error);
-                } catch (const std::exception& ex) {
-                    LogException(ex.what());
-                } catch (...) {
-                    LogException("unknown exception");
-                }
-            }
+            if (h.done() && h.promise().error) Guard([&] { std::rethrow_exception(h.promise().error); });
             h.destroy();
             e.handle = {};
             e.dead = true;
@@ -473,13 +462,7 @@ void Engine::RunHook(std::vector<Component*>& list, void (Component::*hook)()) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        try {
-            (c->*hook)();
-        } catch (const std::exception& e) {
-            LogException(e.what());
-        } catch (...) {
-            LogException("unknown exception");
-        }
+        Guard([&] { (c->*hook)(); });
     }
 }
 

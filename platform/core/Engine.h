@@ -175,6 +175,10 @@ private:
     bool componentsRemoved_ = false; // a single component was destroyed: drop it from its object
 };
 
+/// Sibling indices from the scene root down to `o`: comparing two keys compares depth-first
+/// scene order (the order of find by tag, of canvases and of cameras that tie).
+std::vector<int> SceneOrderKey(const Object& o);
+
 /// Scene flow as the game sees it.
 namespace SceneManager {
 /// Requests a scene by name; it is loaded at the end of the current frame.

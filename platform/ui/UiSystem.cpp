@@ -11,14 +11,6 @@
 namespace tv {
 namespace {
 
-// Sibling indices from the scene root: orders canvases that share a sort order.
-std::vector<int> SceneOrder(const Object& o) {
-    std::vector<int> key;
-    for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
 template <class I>
 bool Handles(const Object& o) {
     for (const auto& c : o.components()) {
@@ -79,7 +71,7 @@ const UiFrame& UiSystem::Layout() {
                     canvases_.end());
     for (const auto& h : canvases_) {
         Canvas* c = h.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SceneOrder(c->gameObject())});
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SceneOrderKey(c->gameObject())});
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
