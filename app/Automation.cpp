@@ -207,6 +207,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         if (!o.activeInHierarchy()) throw CommandError("\"" + o.path() + "\" is not active");
         const tv::OperationInfo* click = button.type().FindOperation("Click");
         if (!click) throw CommandError("Button has no Click operation");
+        engine.StartPending();
         tv::Engine::Guard([&] { click->call(button); });
         return ok;
     }
@@ -217,7 +218,9 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         tv::Component& c = ComponentOf(Target(w[0]), type);
         const tv::OperationInfo* info = c.type().FindOperation(op);
         if (!info) throw CommandError(type + " has no operation \"" + op + "\"");
-        // Like a button press: an exception is logged and ends the call.
+        // Like a button press: what has not started yet starts first, and an exception is
+        // logged and ends the call.
+        engine.StartPending();
         tv::Engine::Guard([&] { info->call(c); });
         return ok;
     }

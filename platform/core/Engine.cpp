@@ -439,6 +439,8 @@ void Engine::ResumeSequences() {
 
 // ---- frame ----
 
+void Engine::StartPending() { FlushStarts(); }
+
 void Engine::FlushStarts() {
     // Classes with an execution order start before or after the rest; otherwise wake order.
     // Starts queued while this pass runs follow it in the order they were queued.
@@ -474,6 +476,9 @@ void Engine::Frame(double dt) {
     const double frameTime = Time::time + scaled;
     Time::time = frameTime;
     Time::deltaTime = scaled;
+    // What joined between frames (a scene loaded at the end of the last one) starts before any
+    // touch, key or press of this frame reaches it; what input creates starts right after.
+    FlushStarts();
     for (EngineSystem* s : SystemsSnapshot()) Guard([&] { s->BeginFrame(); });
     FlushStarts();
 

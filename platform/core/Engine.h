@@ -48,6 +48,10 @@ public:
 
     /// One whole frame of `dt` seconds of real time (steps 1–7).
     void Frame(double dt);
+    /// Runs every Start still pending. A frame does it before its input; a driver that delivers
+    /// a press between frames (the automation's click and call) does it first, so that nothing
+    /// is pressed before it has started.
+    void StartPending();
 
     // Scenes.
     void SetSceneSource(std::unique_ptr<SceneSource> source);
