@@ -5,13 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Stats.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WorldImpl.h"
-#include "platform/render/MeshData.h"
 
 namespace tv {
 

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/render/Aabb.h"
+#include "platform/mesh/Aabb.h"
 
 namespace tv {
 

@@ -6,17 +6,17 @@
 #include <memory>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/ParticleSystem.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/animation/ParticleSystem.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
 #include "support/EngineFixture.h"
-#include "TestMeshes.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {
