@@ -143,6 +143,8 @@ private:
         double at;
     };
 
+    static constexpr double kTimeEpsilon = 1e-9;  // sums of frame times must not miss a step by round-off
+
     static void LogException(const char* message);
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s);
     std::vector<EngineSystem*> SystemsSnapshot() const;
