@@ -81,7 +81,7 @@ public:
     /// and ends when its body ends or when this component's object is destroyed or deactivated.
     void StartSequence(Sequence sequence);
 
-    /// The registered class name ("Player", "BoxCollider").
+    /// The registered class name ("Camera", "BoxCollider").
     const std::string& typeName() const;
     const ComponentType& type() const { return *type_; }
     SlotRef slotRef() const { return ref_; }

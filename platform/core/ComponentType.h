@@ -77,7 +77,7 @@ struct ComponentType {
     const OperationInfo* FindOperation(const std::string& n) const;
 };
 
-/// Class-level statics reachable from the automation interface ("LoadingScript.Level").
+/// Class-level statics reachable from the automation interface ("Menu.Level").
 struct StaticInfo {
     std::string name;
     std::function<nlohmann::json()> get;
