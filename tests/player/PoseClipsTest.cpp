@@ -73,10 +73,7 @@ TEST(PoseClips, StandingClipsKeepAFootOnTheGround) {
 
 class ClipShapes : public ::testing::TestWithParam<ClipShape> {};
 
-TEST_P(ClipShapes, Hold) {
-    const MeshData m = Figure(GetParam().figure);
-    EXPECT_TRUE(GetParam().holds(PoseOf(m, GetParam().clip, GetParam().t)));
-}
+TEST_P(ClipShapes, Hold) { EXPECT_TRUE(Holds(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClipShapes,

@@ -51,4 +51,10 @@ struct ClipShape {
     friend void PrintTo(const ClipShape& c, std::ostream* os) { *os << c.name; }
 };
 
+/// True when the case's pose has its shape.
+inline bool Holds(const ClipShape& c) {
+    const tv::MeshData m = Figure(c.figure);
+    return c.holds(PoseOf(m, c.clip, c.t));
+}
+
 }  // namespace tvtest

@@ -33,10 +33,7 @@ TEST(Skeleton, RestPoseSkinsEveryJointWithTheIdentity) {
 // The engine's own clips, on the player's figure.
 class ClipShapes : public ::testing::TestWithParam<ClipShape> {};
 
-TEST_P(ClipShapes, Hold) {
-    const MeshData m = Figure(GetParam().figure);
-    EXPECT_TRUE(GetParam().holds(PoseOf(m, GetParam().clip, GetParam().t)));
-}
+TEST_P(ClipShapes, Hold) { EXPECT_TRUE(Holds(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClipShapes,
