@@ -101,7 +101,7 @@ Object* Object::Find(std::string_view nameOrPath) {
     return found;
 }
 
-// Tagged objects are indexed, so finding the player or a group by tag does not walk the scene.
+// Tagged objects are indexed, so finding one object or a group by tag does not walk the scene.
 Object* Object::FindWithTag(std::string_view tag) {
     Engine& e = Engine::Current();
     if (tag == "Untagged") {
