@@ -48,6 +48,7 @@ Object& Engine::AdoptTemplate(Object& root) {
 
 void Engine::Reparent(Object& child, Object* newParent) {
     Transform& t = child.transform_;
+    ++Transform::reparentVersion_;
     if (t.parent_) {
         t.DetachFromParent();
     } else if (child.inScene_) {

@@ -12,10 +12,23 @@
 
 namespace tv {
 
+Transform::~Transform() {
+    if (logged_) moved_.erase(std::find(moved_.begin(), moved_.end(), this));
+}
+
 void Transform::Touch() {
     ++version_;
     ++anyVersion_;
+    if (trackers_ > 0 && !logged_) {
+        logged_ = true;
+        moved_.push_back(this);
+    }
     for (Transform* c : children_) c->Touch();
+}
+
+void Transform::ClearMoved() {
+    for (Transform* t : moved_) t->logged_ = false;
+    moved_.clear();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

@@ -17,6 +17,7 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -77,6 +78,19 @@ public:
     std::uint32_t version() const { return version_; }
     /// Changes whenever any transform's world pose changes: a cheap "has anything moved" check.
     static std::uint64_t anyVersion() { return anyVersion_; }
+    /// Changes whenever an object in the scene is re-parented: ancestor chains may differ.
+    static std::uint64_t reparentVersion() { return reparentVersion_; }
+
+    /// For a system that mirrors poses (physics): a tracked transform whose world pose changes
+    /// is logged once until the log is cleared, so the system visits what moved rather than
+    /// everything it mirrors. Tracking is counted (several trackers may share a transform).
+    void Track() { ++trackers_; }
+    void Untrack() {
+        if (trackers_ > 0) --trackers_;
+    }
+    /// Tracked transforms moved since the last ClearMoved, each once, in the order they first moved.
+    static const std::vector<Transform*>& moved() { return moved_; }
+    static void ClearMoved();
 
 private:
     friend class Object;
@@ -91,7 +105,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 1;
+    std::uint32_t trackers_ = 0;
+    bool logged_ = false;  // in moved_
     static inline std::uint64_t anyVersion_ = 1;
+    static inline std::uint64_t reparentVersion_ = 1;
+    static inline std::vector<Transform*> moved_;
 };
 
 }  // namespace tv

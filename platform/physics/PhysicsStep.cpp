@@ -74,6 +74,7 @@ void PhysicsWorld::Impl::Step(double dt) {
     world->stepSimulation(static_cast<btScalar>(dt), 0);
     anySleeping = false;
     for (auto& b : bodies) WriteBack(*b);
+    Transform::ClearMoved();  // what the step wrote is known
     aabbsStale = true;
     syncedTransforms = Transform::anyVersion();
     Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());

@@ -34,8 +34,44 @@ btScalar DampingFor(float drag, double dt) {
 }  // namespace
 
 void PhysicsWorld::Impl::SyncIfNeeded() {
-    if (!world || pending || layersChanged || Transform::anyVersion() != syncedTransforms) Sync();
+    if (!world || pending || layersChanged) {
+        Sync();
+    } else if (Transform::anyVersion() != syncedTransforms) {
+        SyncMoved();
+    }
     if (aabbsStale) RefreshAabbs();
+}
+
+void PhysicsWorld::Impl::SyncMoved() {
+    // Queries run between the game's moves (a zombie steps, then looks ahead): each visits only
+    // what moved, so a crowd's queries cost what the crowd moves, not the whole scene each time.
+    movedScratch.assign(Transform::moved().begin(), Transform::moved().end());
+    Transform::ClearMoved();
+    movedBodies.clear();
+    structural = false;
+    for (Transform* t : movedScratch) {
+        for (const auto& c : t->gameObject().components()) {
+            if (auto* collider = dynamic_cast<Collider*>(c.get())) {
+                if (ColliderRecord* r = collider->record_) {
+                    RefreshCollider(*r);
+                    if (r->owner) movedBodies.push_back(r->owner);
+                }
+            } else if (auto* body = dynamic_cast<Rigidbody*>(c.get())) {
+                if (body->record_) movedBodies.push_back(body->record_);
+            }
+        }
+    }
+    if (structural) {
+        Sync();  // an owner changed: its old and new bodies are rebuilt with everything else
+        return;
+    }
+    // Bodies after their colliders, in the order the whole sync takes them.
+    std::sort(movedBodies.begin(), movedBodies.end(),
+              [](const BodyRecord* a, const BodyRecord* b) { return a->index < b->index; });
+    movedBodies.erase(std::unique(movedBodies.begin(), movedBodies.end()), movedBodies.end());
+    for (BodyRecord* b : movedBodies) RefreshBody(*b);
+    syncedTransforms = Transform::anyVersion();
+    syncedReparents = Transform::reparentVersion();
 }
 
 void PhysicsWorld::Impl::RefreshAabbs() {
@@ -67,10 +103,13 @@ void PhysicsWorld::Impl::Sync() {
             if (c->record_) c->record_->ownerKnown = false;
         }
     }
+    Transform::ClearMoved();  // everything is looked at
     for (std::size_t i = 0; i < colliders.size(); ++i) RefreshCollider(*colliders[i]);
     for (std::size_t i = 0; i < bodies.size(); ++i) RefreshBody(*bodies[i]);
     pending = false;
+    structural = false;
     syncedTransforms = Transform::anyVersion();
+    syncedReparents = Transform::reparentVersion();
     Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());
 }
 
@@ -84,6 +123,7 @@ BodyRecord* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
 }
 
 void PhysicsWorld::Impl::SetOwner(ColliderRecord& r, BodyRecord* owner) {
+    structural = true;
     if (BodyRecord* old = r.owner) {
         old->members.erase(std::remove(old->members.begin(), old->members.end(), &r), old->members.end());
         DetachBody(*old);
@@ -102,7 +142,9 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
     Collider& c = *r.collider;
     const Transform& t = c.transform();
     const bool moved = t.version() != r.version;
-    if (moved || !r.ownerKnown) {
+    // Only a re-parenting moves a collider to another body (bodies joining or leaving mark
+    // the colliders concerned).
+    if (!r.ownerKnown || (moved && Transform::reparentVersion() != syncedReparents)) {
         BodyRecord* owner = FindOwner(c);
         if (owner != r.owner) SetOwner(r, owner);
         r.ownerKnown = true;

@@ -71,10 +71,12 @@ PhysicsWorld::Impl::~Impl() {
     // Components outlive the world only when the engine is torn down oddly; let them go quietly.
     for (auto& r : colliders) {
         RemoveNode(r->node);
+        r->collider->transform().Untrack();
         r->collider->record_ = nullptr;
     }
     for (auto& b : bodies) {
         RemoveNode(b->node);
+        b->rigidbody->transform().Untrack();
         b->rigidbody->record_ = nullptr;
     }
     DestroyBulletWorld();
@@ -185,6 +187,7 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.record_) return;
     auto r = std::make_unique<ColliderRecord>();
     r->collider = &collider;
+    collider.transform().Track();
     r->serial = impl_->nextSerial++;
     r->index = impl_->colliders.size();
     collider.record_ = r.get();
@@ -210,6 +213,7 @@ void PhysicsWorld::Remove(Collider& collider) {
         }
     }
     w.RemoveNode(r->node);
+    collider.transform().Untrack();
     const std::size_t i = r->index;
     if (i + 1 != w.colliders.size()) {
         w.colliders[i] = std::move(w.colliders.back());
@@ -225,6 +229,7 @@ void PhysicsWorld::Add(Rigidbody& body) {
     if (body.record_) return;
     auto b = std::make_unique<BodyRecord>();
     b->rigidbody = &body;
+    body.transform().Track();
     b->index = impl_->bodies.size();
     body.record_ = b.get();
     impl_->bodies.push_back(std::move(b));
@@ -240,6 +245,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
         body.angularVelocity_ = bullet::ToGlm(b->rb()->getAngularVelocity());
     }
     w.RemoveNode(b->node);
+    body.transform().Untrack();
     // Its colliders stay in the world; the next sync finds their new owner (or makes them static).
     for (ColliderRecord* m : b->members) {
         w.RemoveNode(m->node);

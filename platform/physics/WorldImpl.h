@@ -179,6 +179,8 @@ struct PhysicsWorld::Impl {
     bool aabbsStale = false;             // the step moved bodies; their broadphase boxes lag
     bool anySleeping = false;            // some dynamic body slept after the last step
     std::uint64_t syncedTransforms = 0;  // Transform::anyVersion() at the last sync
+    std::uint64_t syncedReparents = 0;   // Transform::reparentVersion() at the last sync
+    bool structural = false;             // a collider changed owner: only a whole sync settles it
     double stepSeconds = 0.02;           // the fixed delta of the last step
 
     void BuildBulletWorld();
@@ -186,7 +188,12 @@ struct PhysicsWorld::Impl {
 
     // Syncing (PhysicsSync.cpp).
     void Sync();
+    /// Before a query: a whole sync when something joined or left, else only what moved.
     void SyncIfNeeded();
+    /// Brings the colliders and bodies on transforms moved since the last sync up to date.
+    void SyncMoved();
+    std::vector<Transform*> movedScratch;               // SyncMoved's copy of the moved log
+    std::vector<detail::BodyRecord*> movedBodies;       // SyncMoved's bodies to refresh
     void RefreshCollider(detail::ColliderRecord& r);
     void SetOwner(detail::ColliderRecord& r, detail::BodyRecord* owner);
     detail::BodyRecord* FindOwner(const Collider& c) const;

@@ -50,6 +50,34 @@ TEST_F(HierarchyTest, ReparentKeepsWorldPoseAndAppendsLast) {
     EXPECT_TRUE(Near(c.transform().localPosition(), c.transform().localPosition()));
 }
 
+TEST_F(HierarchyTest, MovedLogHoldsTrackedTransformsOnceUntilClearedOrDestroyed) {
+    tv::Transform::ClearMoved();
+    Object& parent = Make("Parent");
+    Object& child = Make("Child", &parent);
+    Object& other = Make("Other");
+    child.transform().Track();
+    other.transform().Track();
+    other.transform().Track();
+    using Log = std::vector<tv::Transform*>;
+    parent.transform().SetPosition({1, 0, 0});  // moves the child: logged, the parent is not tracked
+    parent.transform().SetPosition({2, 0, 0});
+    other.transform().SetEulerAngles({0, 90, 0});
+    EXPECT_EQ(tv::Transform::moved(), (Log{&child.transform(), &other.transform()}));
+    tv::Transform::ClearMoved();
+    EXPECT_TRUE(tv::Transform::moved().empty());
+    other.transform().Untrack();  // still tracked once
+    other.transform().SetPosition({0, 1, 0});
+    child.transform().Untrack();
+    parent.transform().SetPosition({3, 0, 0});
+    EXPECT_EQ(tv::Transform::moved(), (Log{&other.transform()}));
+    tv::DestroyImmediate(&other);
+    Step();  // its memory goes at the end of the frame
+    EXPECT_TRUE(tv::Transform::moved().empty()) << "a destroyed transform leaves the log";
+    const std::uint64_t reparents = tv::Transform::reparentVersion();
+    child.transform().SetParent(nullptr);
+    EXPECT_NE(tv::Transform::reparentVersion(), reparents);
+}
+
 TEST_F(HierarchyTest, WorldTransformsComposeParentRotationAndScale) {
     Object& p = Make("P");
     p.transform().SetPosition({1, 0, 0});

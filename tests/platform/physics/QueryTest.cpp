@@ -158,6 +158,36 @@ TEST_F(QueryTest, QueriesSeeWhatMovedOrJoinedSinceTheLastStep) {
     EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
 }
 
+// Each query brings only what moved up to date: moves through a parent, teleported bodies and
+// colliders re-parented onto a body must all be seen between two steps.
+TEST_F(QueryTest, QueriesBetweenStepsFollowEveryKindOfMove) {
+    tv::Object& holder = At("Holder", glm::vec3(0, 0, 10));
+    Box("Held", glm::vec3(0, 0, 10), glm::vec3(1.0f), &holder);
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(5, 0, 10));
+    tv::Object& carrier = At("Carrier", glm::vec3(-5, 0, 10));
+    carrier.AddComponent<tv::Rigidbody>().isKinematic = true;
+    auto& loose = Box("Loose", glm::vec3(-5, 0, 20));
+    Step();
+    auto distanceAlongZ = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast(glm::vec3(x, 0, 0), glm::vec3(0, 0, 1), hit) ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distanceAlongZ(0), 9.5f, 1e-4f);
+    holder.transform().SetPosition(glm::vec3(0, 0, 4));  // the child goes with it
+    EXPECT_NEAR(distanceAlongZ(0), 3.5f, 1e-4f);
+    ball.transform().SetPosition(glm::vec3(5, 0, 3));
+    EXPECT_NEAR(distanceAlongZ(5), 2.5f, 1e-3f);
+    EXPECT_NEAR(distanceAlongZ(-5), 19.5f, 1e-4f);
+    loose.transform().SetParent(&carrier.transform());  // now part of the carrier's body
+    loose.transform().SetLocalPosition(glm::vec3(0));
+    EXPECT_NEAR(distanceAlongZ(-5), 9.5f, 1e-4f);
+    carrier.transform().SetPosition(glm::vec3(-5, 0, 6));
+    EXPECT_NEAR(distanceAlongZ(-5), 5.5f, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(-5, 0, 0), glm::vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.gameObject(), &carrier);
+}
+
 TEST_F(QueryTest, RaysSeeBodiesWhereTheStepLeftThem) {
     tv::Rigidbody& ball = Ball("Ball", glm::vec3(0, 0, 5));
     ball.SetVelocity(glm::vec3(0, 0, 10));
