@@ -72,6 +72,7 @@ void PhysicsWorld::Impl::Step(double dt) {
     for (auto& b : bodies) ApplyPending(*b, dt);
     // maxSubSteps 0: exactly one internal step of dt, no interpolation.
     world->stepSimulation(static_cast<btScalar>(dt), 0);
+    SleepWokenNodes();  // tested now; what the write-back moves wakes again
     anySleeping = false;
     for (auto& b : bodies) WriteBack(*b);
     Transform::ClearMoved();  // what the step wrote is known

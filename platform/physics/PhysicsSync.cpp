@@ -192,20 +192,16 @@ void PhysicsWorld::Impl::RebuildCollider(ColliderRecord& r) {
         n.layers = 1u << r.layer;
         n.collidesWith = Physics::CollisionMaskOf(r.layer);
         int flags = r.key.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
-        if (r.owner) {
-            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-            o.forceActivationState(DISABLE_DEACTIVATION);
-        } else {
-            flags |= btCollisionObject::CF_STATIC_OBJECT;
-            // Static solids sleep: the step neither re-boxes them nor tests them against
-            // sleeping bodies. Static triggers stay awake to see bodies that sleep inside them.
-            o.forceActivationState(r.key.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-        }
+        flags |= r.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         o.setCollisionFlags(flags);
+        // Asleep but for the step after it joins or moves (WakeNode): the step neither re-boxes
+        // it nor tests it again against what sleeps, whose contacts with it stay as they were.
+        o.forceActivationState(ISLAND_SLEEPING);
         const btTransform pose = ColliderWorldPose(*r.collider);
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
         AddNode(n);
+        WakeNode(n);
     }
     r.dirty = false;
 }
@@ -225,6 +221,7 @@ void PhysicsWorld::Impl::PlaceStatic(ColliderRecord& r) {
         world->updateSingleAabb(r.node.object.get());
         WakeAround(*r.node.object);
     }
+    WakeNode(r.node);
 }
 
 btTransform PhysicsWorld::Impl::BodyFrame(const BodyRecord& b) const {
@@ -323,6 +320,7 @@ void PhysicsWorld::Impl::PlaceFollowers(BodyRecord& b) {
         f->node.object->setWorldTransform(pose);
         f->node.object->setInterpolationWorldTransform(pose);
         if (f->node.inWorld) world->updateSingleAabb(f->node.object.get());
+        WakeNode(f->node);
     }
 }
 

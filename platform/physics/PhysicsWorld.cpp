@@ -123,10 +123,29 @@ void PhysicsWorld::Impl::AddNode(detail::Node& n) {
 }
 
 void PhysicsWorld::Impl::RemoveNode(detail::Node& n) {
+    if (n.woken) {
+        wokenNodes.erase(std::find(wokenNodes.begin(), wokenNodes.end(), &n));
+        n.woken = false;
+    }
     if (!n.inWorld) return;
     WakeAround(*n.object);
     world->removeCollisionObject(n.object.get());
     n.inWorld = false;
+}
+
+void PhysicsWorld::Impl::WakeNode(detail::Node& n) {
+    if (n.woken || !n.object || !n.collider) return;
+    n.object->forceActivationState(ACTIVE_TAG);
+    n.woken = true;
+    wokenNodes.push_back(&n);
+}
+
+void PhysicsWorld::Impl::SleepWokenNodes() {
+    for (detail::Node* n : wokenNodes) {
+        n->object->forceActivationState(ISLAND_SLEEPING);
+        n->woken = false;
+    }
+    wokenNodes.clear();
 }
 
 void PhysicsWorld::Impl::WakeAround(const btCollisionObject& o) {

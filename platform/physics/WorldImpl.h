@@ -40,6 +40,7 @@ struct Node {
     bool trigger = false;
     bool dynamic = false;  // a dynamic body's own node
     bool inWorld = false;
+    bool woken = false;              // a standalone node tested against sleeping partners in the next step
     std::uint32_t layers = 0;        // layers of the colliders it holds
     std::uint32_t collidesWith = 0;  // layers any of them collides with
 };
@@ -210,6 +211,13 @@ struct PhysicsWorld::Impl {
     btTransform ColliderWorldPose(const Collider& c) const;
     void AddNode(detail::Node& n);
     void RemoveNode(detail::Node& n);
+    /// Standalone nodes (static colliders, a body's trigger and mesh colliders) sleep: their
+    /// pairs with sleeping or static partners keep the contacts of their last test. A node
+    /// placed or added is awake for the next step, so each pair is tested again after either
+    /// side moved.
+    void WakeNode(detail::Node& n);
+    void SleepWokenNodes();
+    std::vector<detail::Node*> wokenNodes;
     void DetachBody(detail::BodyRecord& b);
     /// Wakes sleeping bodies near an object that moves or goes: what rested on it must fall.
     void WakeAround(const btCollisionObject& o);
