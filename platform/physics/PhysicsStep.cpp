@@ -28,21 +28,25 @@ struct PendingEvent {
 }  // namespace
 
 // Calls the event on every component of `self`'s object and of its body's object (when the
-// collider sits on a child of the body), disabled components included. Stops as soon as either
-// collider leaves the world: the overlap then ended silently.
+// collider sits on a child of the body), disabled components included; classes without trigger
+// callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
+// ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
-    const Handle<Collider> self(&selfRef);
     // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();
     auto take = [&](const Object& o) {
-        for (const auto& c : o.components()) receivers.push_back(c->handle());
+        for (const auto& c : o.components()) {
+            if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
+        }
     };
     take(selfRef.gameObject());
     if (selfRef.record_ && selfRef.record_->owner) {
         const Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
         if (&bodyObject != &selfRef.gameObject()) take(bodyObject);
     }
+    if (receivers.empty()) return;
+    const Handle<Collider> self(&selfRef);
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Collider* s = self.get();
         Collider* x = other.get();
