@@ -14,26 +14,39 @@ namespace {
 enum class Other { Box, Sphere, Triangle };
 
 struct Capsule {
-    btVector3 a, b;  // core segment ends, world space
+    btVector3 a, b;  // core segment ends, world space; one point for a sphere
     btScalar radius;
+    bool point;      // a sphere: a capsule of no length
 };
 
 Capsule CapsuleOf(const btCollisionObjectWrapper& w) {
-    const auto* shape = static_cast<const btCapsuleShape*>(w.getCollisionShape());
     const btTransform& t = w.getWorldTransform();
+    if (w.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const auto* sphere = static_cast<const btSphereShape*>(w.getCollisionShape());
+        return {t.getOrigin(), t.getOrigin(), sphere->getRadius(), true};
+    }
+    const auto* shape = static_cast<const btCapsuleShape*>(w.getCollisionShape());
     btVector3 axis(0, 0, 0);
     axis[shape->getUpAxis()] = shape->getHalfHeight();
-    return {t * -axis, t * axis, shape->getRadius()};
+    return {t * -axis, t * axis, shape->getRadius(), false};
+}
+
+// The round side of a pair: the capsule against a sphere, else whichever is not the box or
+// triangle (a capsule or a sphere).
+bool RoundFirst(const btCollisionObjectWrapper& w0, Other other) {
+    const int type = w0.getCollisionShape()->getShapeType();
+    if (other == Other::Sphere) return type == CAPSULE_SHAPE_PROXYTYPE;
+    return type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
 }
 
 // Reports one contact between a sphere of the capsule's core (centre `centre`) and the other
 // shape, in Bullet's terms: the point lies on the second shape of the pair and the normal points
 // from it to the first.
-void Report(btManifoldResult& out, bool capsuleFirst, const btVector3& centre, btScalar radius,
+void Report(btManifoldResult& out, bool roundFirst, const btVector3& centre, btScalar radius,
             const SurfaceHit& hit, btScalar threshold) {
     const btScalar depth = hit.distance - radius;
     if (depth > threshold) return;
-    if (capsuleFirst) {
+    if (roundFirst) {
         out.addContactPoint(hit.normal, hit.onSurface, depth);
     } else {
         out.addContactPoint(-hit.normal, centre - hit.normal * radius, depth);
@@ -58,21 +71,21 @@ public:
                           const btDispatcherInfo&, btManifoldResult* out) override {
         if (!manifold_) return;
         out->setPersistentManifold(manifold_);
-        const bool capsuleFirst = w0->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
-        const btCollisionObjectWrapper& cw = capsuleFirst ? *w0 : *w1;
-        const btCollisionObjectWrapper& ow = capsuleFirst ? *w1 : *w0;
+        const bool roundFirst = RoundFirst(*w0, other_);
+        const btCollisionObjectWrapper& cw = roundFirst ? *w0 : *w1;
+        const btCollisionObjectWrapper& ow = roundFirst ? *w1 : *w0;
         const Capsule cap = CapsuleOf(cw);
         const btScalar threshold =
             btMax(manifold_->getContactBreakingThreshold(), out->m_closestPointDistanceThreshold);
         switch (other_) {
             case Other::Box:
-                Box(*out, capsuleFirst, cap, ow, threshold);
+                Box(*out, roundFirst, cap, ow, threshold);
                 break;
             case Other::Sphere:
-                Sphere(*out, capsuleFirst, cap, ow, threshold);
+                Sphere(*out, roundFirst, cap, ow, threshold);
                 break;
             case Other::Triangle:
-                Triangle(*out, capsuleFirst, cap, ow, threshold);
+                Triangle(*out, roundFirst, cap, ow, threshold);
                 break;
         }
         if (own_) out->refreshContactPoints();
@@ -89,16 +102,17 @@ public:
 private:
     // The nearest core point, and each end unless it is that point.
     template <class Near>
-    static void Spheres(btManifoldResult& out, bool capsuleFirst, const Capsule& cap, btScalar nearest,
+    static void Spheres(btManifoldResult& out, bool roundFirst, const Capsule& cap, btScalar nearest,
                         btScalar threshold, Near hitAt) {
         const btScalar kSame = btScalar(1e-3);
         const btVector3 centre = cap.a + (cap.b - cap.a) * nearest;
-        Report(out, capsuleFirst, centre, cap.radius, hitAt(centre), threshold);
-        if (nearest > kSame) Report(out, capsuleFirst, cap.a, cap.radius, hitAt(cap.a), threshold);
-        if (nearest < 1 - kSame) Report(out, capsuleFirst, cap.b, cap.radius, hitAt(cap.b), threshold);
+        Report(out, roundFirst, centre, cap.radius, hitAt(centre), threshold);
+        if (cap.point) return;
+        if (nearest > kSame) Report(out, roundFirst, cap.a, cap.radius, hitAt(cap.a), threshold);
+        if (nearest < 1 - kSame) Report(out, roundFirst, cap.b, cap.radius, hitAt(cap.b), threshold);
     }
 
-    static void Box(btManifoldResult& out, bool capsuleFirst, const Capsule& cap,
+    static void Box(btManifoldResult& out, bool roundFirst, const Capsule& cap,
                     const btCollisionObjectWrapper& box, btScalar threshold) {
         const btTransform& t = box.getWorldTransform();
         const btVector3 half =
@@ -109,8 +123,8 @@ private:
         for (int i = 0; i < 3; ++i) {
             if (btMin(a[i], b[i]) > half[i] + reach || btMax(a[i], b[i]) < -half[i] - reach) return;
         }
-        const btScalar s = SegmentNearestToBox(a, b, half);
-        Spheres(out, capsuleFirst, cap, s, threshold, [&](const btVector3& centre) {
+        const btScalar s = cap.point ? 0 : SegmentNearestToBox(a, b, half);
+        Spheres(out, roundFirst, cap, s, threshold, [&](const btVector3& centre) {
             SurfaceHit h = NearestOnBox(t.invXform(centre), half);
             h.onSurface = t * h.onSurface;
             h.normal = t.getBasis() * h.normal;
@@ -118,7 +132,7 @@ private:
         });
     }
 
-    static void Sphere(btManifoldResult& out, bool capsuleFirst, const Capsule& cap,
+    static void Sphere(btManifoldResult& out, bool roundFirst, const Capsule& cap,
                        const btCollisionObjectWrapper& sphere, btScalar threshold) {
         const btVector3 c = sphere.getWorldTransform().getOrigin();
         const btScalar r = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
@@ -128,7 +142,7 @@ private:
         const btScalar d = diff.length();
         // Centres together: push out across the capsule's axis.
         btVector3 n = d > btScalar(1e-6) ? diff / d : AcrossAxis(cap.b - cap.a);
-        Report(out, capsuleFirst, centre, cap.radius, {c + n * r, n, d - r}, threshold);
+        Report(out, roundFirst, centre, cap.radius, {c + n * r, n, d - r}, threshold);
     }
 
     static btVector3 AcrossAxis(const btVector3& axis) {
@@ -137,7 +151,7 @@ private:
         return p;
     }
 
-    static void Triangle(btManifoldResult& out, bool capsuleFirst, const Capsule& cap,
+    static void Triangle(btManifoldResult& out, bool roundFirst, const Capsule& cap,
                          const btCollisionObjectWrapper& tri, btScalar threshold) {
         const auto* shape = static_cast<const btTriangleShape*>(tri.getCollisionShape());
         const btTransform& t = tri.getWorldTransform();
@@ -160,7 +174,7 @@ private:
         };
         const btVector3 centre = cap.a + (cap.b - cap.a) * s;
         if ((centre - onTriangle).length() - margin - cap.radius > threshold) return;
-        Spheres(out, capsuleFirst, cap, s, threshold, hitAt);
+        Spheres(out, roundFirst, cap, s, threshold, hitAt);
     }
 
     Other other_;
@@ -191,10 +205,13 @@ CapsuleContacts::~CapsuleContacts() = default;
 
 void CapsuleContacts::RegisterWith(btCollisionDispatcher& dispatcher) {
     const int capsule = CAPSULE_SHAPE_PROXYTYPE;
+    const int sphere = SPHERE_SHAPE_PROXYTYPE;
     dispatcher.registerCollisionCreateFunc(capsule, BOX_SHAPE_PROXYTYPE, &funcs_->box);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, capsule, &funcs_->box);
-    dispatcher.registerCollisionCreateFunc(capsule, SPHERE_SHAPE_PROXYTYPE, &funcs_->sphere);
-    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, capsule, &funcs_->sphere);
+    dispatcher.registerCollisionCreateFunc(sphere, BOX_SHAPE_PROXYTYPE, &funcs_->box);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, sphere, &funcs_->box);
+    dispatcher.registerCollisionCreateFunc(capsule, sphere, &funcs_->sphere);
+    dispatcher.registerCollisionCreateFunc(sphere, capsule, &funcs_->sphere);
     dispatcher.registerCollisionCreateFunc(capsule, TRIANGLE_SHAPE_PROXYTYPE, &funcs_->triangle);
     dispatcher.registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, capsule, &funcs_->triangle);
 }

@@ -128,6 +128,40 @@ INSTANTIATE_TEST_SUITE_P(Physics, CapsuleRest,
                                            LieCase{"TipsOverOnAMesh", true, {15, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A ball dropped on a box, a tilted box and into a box (deep inside, pushed out through the
+// nearest face) comes to rest on the top face.
+struct BallCase {
+    const char* name;
+    glm::vec3 start;
+    glm::vec3 groundEuler;
+    friend void PrintTo(const BallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BallOnBox : public CapsuleScene, public ::testing::WithParamInterface<BallCase> {};
+
+TEST_P(BallOnBox, SettlesOnTheTopFaceWithoutCreeping) {
+    tv::BoxCollider& ground = Box("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(20, 1, 20));
+    ground.transform().SetRotation(tv::math::Euler(GetParam().groundEuler));
+    tv::Rigidbody& ball = Ball("Ball", GetParam().start, /*gravity=*/true);
+    ball.angularDrag = 2;
+    StepSeconds(4.0);
+    const glm::vec3 up = ground.transform().up();
+    const float height = glm::dot(ball.transform().position() - glm::vec3(0, 0, 0), up);
+    EXPECT_NEAR(height, 0.5f, 0.01f);  // the ball's radius above the top face
+    if (GetParam().groundEuler == glm::vec3(0)) {
+        EXPECT_LT(glm::length(ball.velocity()), 0.02f);
+        const glm::vec3 settled = ball.transform().position();
+        StepSeconds(2.0);
+        EXPECT_LT(glm::distance(ball.transform().position(), settled), 0.01f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, BallOnBox,
+                         ::testing::Values(BallCase{"Dropped", {0.3f, 2, -0.2f}, {0, 0, 0}},
+                                           BallCase{"SunkIn", {0, -0.3f, 0}, {0, 0, 0}},
+                                           BallCase{"OnASlope", {0, 1.5f, 0}, {0, 30, 8}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CapsuleScene, BallRollsOffAStaticCapsule) {
     Capsule("Pipe", glm::vec3(0, 0, 0), glm::vec3(0, 0, 90));  // lying along x
     tv::Rigidbody& ball = Ball("Ball", glm::vec3(0.2f, 2, 0.05f), /*gravity=*/true);
@@ -164,16 +198,33 @@ float TriangleDistance(const btVector3& a, const btVector3& b) {
     return (a + (b - a) * s - q).length() - 0.01f;  // the mesh margin
 }
 
+// A sphere at the middle of the segment.
+float BoxPointDistance(const btVector3& a, const btVector3& b) {
+    const btVector3 centre = (a + b) * btScalar(0.5);
+    return btSqrt(BoxDistance2(centre, centre, 0, btVector3(1, 0.5f, 0.75f)));
+}
+
+void BuildBox() {
+    auto& box = tv::Object::Create("Target").AddComponent<tv::BoxCollider>();
+    box.size = glm::vec3(2, 1, 1.5f);
+}
+
 class CapsuleOverlap : public CapsuleScene, public ::testing::WithParamInterface<Target> {};
 
 TEST_P(CapsuleOverlap, MatchesTheExactDistance) {
     GetParam().build();
     tv::Object& holder = At("Holder", glm::vec3(0));
     holder.AddComponent<tv::Rigidbody>().isKinematic = true;
-    auto& probe = holder.AddComponent<tv::CapsuleCollider>();
-    probe.radius = 0.3f;
-    probe.height = 1.6f;
-    probe.isTrigger = true;
+    if (GetParam().distance == BoxPointDistance) {
+        auto& probe = holder.AddComponent<tv::SphereCollider>();  // a capsule of no length
+        probe.radius = 0.3f;
+        probe.isTrigger = true;
+    } else {
+        auto& probe = holder.AddComponent<tv::CapsuleCollider>();
+        probe.radius = 0.3f;
+        probe.height = 1.6f;
+        probe.isTrigger = true;
+    }
     TriggerLog& log = holder.AddComponent<TriggerLog>();
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> spot(-1.8f, 1.8f), angle(0.0f, 360.0f);
@@ -199,11 +250,7 @@ TEST_P(CapsuleOverlap, MatchesTheExactDistance) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, CapsuleOverlap,
-    ::testing::Values(Target{"Box", BoxDistance,
-                             [] {
-                                 auto& box = tv::Object::Create("Target").AddComponent<tv::BoxCollider>();
-                                 box.size = glm::vec3(2, 1, 1.5f);
-                             }},
+    ::testing::Values(Target{"Box", BoxDistance, BuildBox}, Target{"SphereOnBox", BoxPointDistance, BuildBox},
                       Target{"Sphere", SphereDistance,
                              [] {
                                  tv::Object::Create("Target").AddComponent<tv::SphereCollider>().radius =
