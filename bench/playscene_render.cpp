@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ZombieCrowd.h"
 #include "frontend/LoadingScript.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -80,5 +81,44 @@ void BM_GameSceneDrawnFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSceneDrawnFrame)->Arg(50)->Arg(10)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+/// The whole drawn frame of a fight: level 16 with N zombies chasing and attacking the player
+/// (ZombieCrowd.h), frames of 1/60 s as `--dt` gives them, the camera at the level's start.
+void BM_FightDrawnFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    tv::Log::SetConsole(false);
+    {
+        tv::Window window;
+        window.Open("bench", 1280, 720);
+        bench::PlayFight fight;
+        auto frame = [&] {
+            window.PollEvents();
+            fight.Frame(kFrame);
+            tv::FrameRenderer::Draw();
+            window.Present();
+        };
+        for (int i = 0; i < 150; ++i) frame();  // the zoom-in of a level's start
+        fight.Spawn(static_cast<int>(state.range(0)));
+        for (int i = 0; i < 120; ++i) frame();  // spawn leaps over, the nearest attack
+
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            frame();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        double sum = 0;
+        for (double m : ms) sum += m;
+        std::sort(ms.begin(), ms.end());
+        const double n = static_cast<double>(ms.size());
+        state.counters["mean_ms"] = sum / n;
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<std::size_t>(n * 0.99))];
+        state.counters["drawCalls"] = tv::Stats::drawCalls;
+        if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
+    }
+}
+BENCHMARK(BM_FightDrawnFrame)->ArgName("zombies")->Arg(0)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
