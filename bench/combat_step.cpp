@@ -70,6 +70,7 @@ BENCHMARK(BM_CombatStep)
     ->Args({100, 0})
     ->Args({300, 0})
     ->Args({30, 1})
+    ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessSpeed(benchmark::State& state) {
@@ -79,6 +80,6 @@ void BM_HeadlessSpeed(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
     if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
 }
-BENCHMARK(BM_HeadlessSpeed)->ArgName("zombies")->Arg(0)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessSpeed)->ArgName("zombies")->Arg(0)->Arg(30)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

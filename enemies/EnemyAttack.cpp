@@ -33,10 +33,11 @@ void EnemyAttack::OnTriggerStay(tv::Collider& other) {
 }
 
 void EnemyAttack::Strike(tv::Collider& other, int clipIndex) {
-    const Enemy* zombie = GetComponentInParent<Enemy>();
-    if (!zombie || !zombie->Hitting) return;
+    // The victim first: in a crowd a limb touches far more than the player, every step.
     tv::Object& victim = other.gameObject();
     if (!victim.CompareTag(names::tag::Player)) return;
+    const Enemy* zombie = GetComponentInParent<Enemy>();
+    if (!zombie || !zombie->Hitting) return;
 
     if (tv::AudioSource* audio = Audio.get(); audio && !audio->isPlaying()) {
         const auto& clips = GameSceneAudioSourceClips::EnemyAttackAudio;

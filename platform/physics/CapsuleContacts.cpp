@@ -16,7 +16,8 @@ enum class Other { Box, Sphere, Triangle };
 struct Capsule {
     btVector3 a, b;  // core segment ends, world space; one point for a sphere
     btScalar radius;
-    bool point;      // a sphere: a capsule of no length
+    bool point;            // a sphere: a capsule of no length
+    bool trigger = false;  // either side is a trigger: no response, one point is enough
 };
 
 Capsule CapsuleOf(const btCollisionObjectWrapper& w) {
@@ -74,7 +75,9 @@ public:
         const bool roundFirst = RoundFirst(*w0, other_);
         const btCollisionObjectWrapper& cw = roundFirst ? *w0 : *w1;
         const btCollisionObjectWrapper& ow = roundFirst ? *w1 : *w0;
-        const Capsule cap = CapsuleOf(cw);
+        Capsule cap = CapsuleOf(cw);
+        cap.trigger = !cw.getCollisionObject()->hasContactResponse() ||
+                      !ow.getCollisionObject()->hasContactResponse();
         const btScalar threshold =
             btMax(manifold_->getContactBreakingThreshold(), out->m_closestPointDistanceThreshold);
         switch (other_) {
@@ -107,7 +110,8 @@ private:
         const btScalar kSame = btScalar(1e-3);
         const btVector3 centre = cap.a + (cap.b - cap.a) * nearest;
         Report(out, roundFirst, centre, cap.radius, hitAt(centre), threshold);
-        if (cap.point) return;
+        // A trigger only asks whether they touch, which the deepest point answers.
+        if (cap.point || cap.trigger) return;
         if (nearest > kSame) Report(out, roundFirst, cap.a, cap.radius, hitAt(cap.a), threshold);
         if (nearest < 1 - kSame) Report(out, roundFirst, cap.b, cap.radius, hitAt(cap.b), threshold);
     }

@@ -42,6 +42,16 @@ void PhysicsWorld::Impl::SyncIfNeeded() {
     if (aabbsStale) RefreshAabbs();
 }
 
+PhysicsWorld::Impl::Role PhysicsWorld::Impl::RoleOf(const Component& c) {
+    auto [at, fresh] = roles.try_emplace(&c.type(), Role::None);
+    if (fresh) {
+        at->second = dynamic_cast<const Collider*>(&c)    ? Role::Collider
+                     : dynamic_cast<const Rigidbody*>(&c) ? Role::Body
+                                                          : Role::None;
+    }
+    return at->second;
+}
+
 void PhysicsWorld::Impl::SyncMoved() {
     // Queries run between the game's moves (a zombie steps, then looks ahead): each visits only
     // what moved, so a crowd's queries cost what the crowd moves, not the whole scene each time.
@@ -51,13 +61,14 @@ void PhysicsWorld::Impl::SyncMoved() {
     structural = false;
     for (Transform* t : movedScratch) {
         for (const auto& c : t->gameObject().components()) {
-            if (auto* collider = dynamic_cast<Collider*>(c.get())) {
-                if (ColliderRecord* r = collider->record_) {
+            const Role role = RoleOf(*c);
+            if (role == Role::Collider) {
+                if (ColliderRecord* r = static_cast<Collider*>(c.get())->record_) {
                     RefreshCollider(*r);
                     if (r->owner) movedBodies.push_back(r->owner);
                 }
-            } else if (auto* body = dynamic_cast<Rigidbody*>(c.get())) {
-                if (body->record_) movedBodies.push_back(body->record_);
+            } else if (role == Role::Body) {
+                if (BodyRecord* b = static_cast<Rigidbody*>(c.get())->record_) movedBodies.push_back(b);
             }
         }
     }
