@@ -46,9 +46,12 @@ public:
     /// the joystick from camera drags. False for fingers that are not down.
     static bool IsPointerOverUi(int pointerId);
 
-    /// Lays out every enabled canvas now. The frame's object pointers are valid until objects
-    /// are created or destroyed: lay out again rather than keep it.
+    /// Lays out every enabled screen canvas now. The frame's object pointers are valid until
+    /// objects are created or destroyed: lay out again rather than keep it.
     const UiFrame& Layout();
+    /// Lays out every enabled canvas in the world render mode now, each in its own canvas units
+    /// (the renderer places them in the scene); valid like Layout's frame.
+    const UiFrame& LayoutWorld();
     /// The topmost raycast target at a screen point (laid out now), or null.
     Object* Raycast(glm::vec2 screenPoint);
     /// The screen position of a held finger, when it is held.
@@ -70,7 +73,8 @@ private:
     void Down(const Touch& touch);
     void Move(Pointer& p, const Touch& touch);
     void Up(Pointer& p, const Touch& touch);
-    void LayOut(Object& o, const UiLayout& parent);
+    void LayOut(UiFrame& frame, Object& o, const UiLayout& parent);
+    void LayOutCanvas(UiFrame& frame, Canvas& canvas);
     Pointer* Find(int id);
     const Pointer* Find(int id) const;
     Object* RaycastLaidOut(glm::vec2 screenPoint) const;
@@ -78,6 +82,7 @@ private:
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
     UiFrame frame_;
+    UiFrame world_;
 };
 
 }  // namespace tv
