@@ -201,7 +201,8 @@ void UiRenderer::DrawWorld(const Camera& camera) {
     gpu.world->Set("uViewProj", camera.viewProjectionMatrix());
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)), data.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)),
+                 data.vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     // Facing the camera: the canvas's x along the camera's right, y along its up.
     const glm::vec3 right = camera.transform().right(), up = camera.transform().up();
@@ -213,7 +214,8 @@ void UiRenderer::DrawWorld(const Camera& camera) {
         gpu.world->Set("uOrigin", o.transform().position());
         gpu.world->Set("uRight", right * scale.x);
         gpu.world->Set("uUp", up * scale.y);
-        const std::size_t end = c + 1 < data.canvasBatches.size() ? data.canvasBatches[c + 1] : data.batches.size();
+        const std::size_t end =
+            c + 1 < data.canvasBatches.size() ? data.canvasBatches[c + 1] : data.batches.size();
         DrawBatches(gpu, data, data.canvasBatches[c], end);
     }
     Stats::triangles += static_cast<std::uint32_t>(data.vertices.size() / 3);

@@ -31,8 +31,9 @@ public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< canvas units that fill the screen at scale 1
     float matchWidthOrHeight = 1.0f;                 ///< 0: match width, 1: match height
     int sortOrder = 0;                               ///< higher draws on top and is hit first
-    CanvasRenderMode renderMode = CanvasRenderMode::Overlay;  ///< "overlay" over the screen, or "world"
-    float metresPerUnit = 0.01f;                     ///< world mode: metres per canvas unit
+    /// "overlay" over the screen, or "world" in the scene (then referenceResolution is its size)
+    CanvasRenderMode renderMode = CanvasRenderMode::Overlay;
+    float metresPerUnit = 0.01f;  ///< world mode: metres per canvas unit, before the object's scale
 
     /// Screen pixels per canvas unit for the current Tarnvale screen size.
     float scaleFactor() const;

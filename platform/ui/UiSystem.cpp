@@ -79,7 +79,9 @@ const UiFrame& UiSystem::Layout() {
                     canvases_.end());
     for (const auto& h : canvases_) {
         Canvas* c = h.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->inWorld()) roots.push_back({c, SceneOrder(c->gameObject())});
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->inWorld()) {
+            roots.push_back({c, SceneOrder(c->gameObject())});
+        }
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;

@@ -341,7 +341,8 @@ J BushSpawners(const std::vector<V3>& bushes) {
         Tag(spawner, names::tag::BushSpawner);
         Layer(spawner, kIgnoreRaycast);
         AddComp(spawner, Box({7, 3, 7}, {0, 1.5f, 0}, true));
-        AddComp(spawner, SpawnerComponent("bushEnemyTrigger", names::Path({object::BushSpawners, name.c_str(), object::TriggerPostion})));
+        const std::string area = names::Path({object::BushSpawners, name.c_str(), object::TriggerPostion});
+        AddComp(spawner, SpawnerComponent("bushEnemyTrigger", area));
         AddChild(spawner, SpawnArea(9));
         AddChild(group, spawner);
         if (n == 8) break;

@@ -19,6 +19,7 @@ J Person(const std::string& name, const std::string& mesh, const std::string& au
     AddComp(p, Mesh(mesh, false, true));
     AddComp(p, Comp("Rigidbody", {{"mass", 60}, {"drag", 1}, {"constraints", 112}}));
     AddComp(p, Capsule(0.3f, 1.7f, {0, 0.85f, 0}));
+    AddComp(p, Comp("People"));
     AddChild(p, AudioChild(audio, 0.5f));
     return p;
 }
@@ -66,7 +67,9 @@ J MissionPlace() {
     for (const char* name : {Boss, Claire, AJ, Jasper}) AddChild(people, J{{"template", name}});
     AddChild(m, people);
 
-    // The pen round the trapped person.
+    // The pen round the trapped person: a picture only. Solid, it would hold every zombie that
+    // chases the player from its far side (they run straight at the player), and the wave
+    // spawns all round it.
     J pen = Obj("Pen", {0, -3, 0});
     const struct {
         float x, z, yaw;
@@ -74,9 +77,7 @@ J MissionPlace() {
     int n = 0;
     for (const auto& f : fences) {
         J fence = Obj("Fence " + std::to_string(++n), {f.x, 0, f.z}, {0, f.yaw, 0}, {1.6f, 1, 1});
-        Tag(fence, names::tag::Obstacles);
         AddComp(fence, Mesh("fence"));
-        AddComp(fence, Box({3.0f, 1.3f, 0.2f}, {0, 0.65f, 0.03f}));
         AddChild(pen, fence);
     }
     AddChild(m, pen);
@@ -93,7 +94,9 @@ J MissionPlace() {
     int g = 0;
     for (const auto& p : placed) {
         const std::string name = std::string(names::object::Guard) + " " + std::to_string(++g);
-        J guard = Zombie(p.tmpl, name, names::Path({names::templates::MissionPlace, names::object::StaticZombies, name.c_str()}), true);
+        const std::string path =
+            names::Path({names::templates::MissionPlace, names::object::StaticZombies, name.c_str()});
+        J guard = Zombie(p.tmpl, name, path, true);
         guard["position"] = Vec(p.x, 0, p.z);
         guard["rotation"] = Vec(0, p.yaw, 0);
         AddChild(guards, guard);
@@ -106,9 +109,10 @@ J MissionPlace() {
     Tag(trigger, names::tag::MissionEnemyTrigger);
     Layer(trigger, kIgnoreRaycast);
     AddComp(trigger, Box({14, 4, 14}, {0, 2, 0}, true));
-    AddComp(trigger, SpawnerComponent("EnemyRespawnTrigger",
-                                      names::Path({names::templates::MissionPlace, names::object::EnemyRespawnTrigger,
-                                                   names::object::TriggerPostion})));
+    using names::object::TriggerPostion;
+    AddComp(trigger, SpawnerComponent("EnemyRespawnTrigger", names::Path({names::templates::MissionPlace,
+                                                                          names::object::EnemyRespawnTrigger,
+                                                                          TriggerPostion})));
     AddChild(trigger, SpawnArea(kMissionSpawnHalf));
     AddChild(m, trigger);
 

@@ -12,9 +12,10 @@
 //   theirs from the spawners.
 // - Distance: the zombie stops just where its swing reaches the player's body; the girl, whose
 //   brain starts her bite at 1.5 m and keeps closing in, stops nearer.
-// - Damage: each arm strikes once per swing (about 10 hit points a second for a war zombie at
-//   the player's side); the girl's bite hurts on every step of contact, 0.25 a step (12.5 a
-//   second). Three zombies at the player's side kill it in about three seconds.
+// - Damage: a swinging arm enters the player's body about four times a second, so a war zombie
+//   (2.5 a blow) or a "Yaku" (2) at the player's side takes about 9 hit points a second; the
+//   girl's bite hurts on every step of contact, 0.2 a step (10 a second). One zombie left alone
+//   kills the player in about eleven seconds, three together in under four.
 //
 // The girl's Name is "zombiegirl", the brain's name for her close-range bite; the spawners then
 // give her their speed for an unknown kind, 3.5, between their two ranges for "ZombieGirl".
@@ -47,13 +48,37 @@ struct Kind {
 const std::vector<Kind>& Kinds() {
     using namespace names::templates;
     static const std::vector<Kind> kinds = {
-        {WarZombie, "WarZombie", "war_zombie", 1.85f, object::WarZombieAudio, 2.8f, 1.1f, 100, 6,
+        {WarZombie,
+         "WarZombie",
+         "war_zombie",
+         1.85f,
+         object::WarZombieAudio,
+         2.8f,
+         1.1f,
+         100,
+         2.5f,
          {{object::WarZombieRightForeArm, "LowerArm.R", {0.42f, 0.9f, 0.18f}, 0.24f},
           {object::WarZombieLeftForeArm, "LowerArm.L", {-0.42f, 0.9f, 0.18f}, 0.24f}}},
-        {Yaku, "Yaku", "yaku", 1.8f, object::YakuAudio, 3.2f, 1.0f, 80, 5,
+        {Yaku,
+         "Yaku",
+         "yaku",
+         1.8f,
+         object::YakuAudio,
+         3.2f,
+         1.0f,
+         80,
+         2,
          {{object::YakuRightForeArm, "LowerArm.R", {0.24f, 0.95f, 0.06f}, 0.22f},
           {object::YakuLeftForeArm, "LowerArm.L", {-0.24f, 0.95f, 0.06f}, 0.22f}}},
-        {ZombieGirl, "zombiegirl", "zombie_girl", 1.62f, object::ZombieGirlAudio, 3.4f, 0.8f, 60, 0.25f,
+        {ZombieGirl,
+         "zombiegirl",
+         "zombie_girl",
+         1.62f,
+         object::ZombieGirlAudio,
+         3.4f,
+         0.8f,
+         60,
+         0.2f,
          {{object::ZombieGirlNeck, "Neck", {0, 1.3f, 0.2f}, 0.3f}}},
     };
     return kinds;
@@ -69,13 +94,18 @@ const Kind& KindOf(const std::string& templateName) {
 // its left end. Target hides it until the first hit.
 J HealthBar(float height) {
     J canvas = Obj(object::HealthCanvas, {0, height + 0.3f, 0});
-    AddComp(canvas, Comp("Canvas", {{"renderMode", "world"}, {"referenceResolution", Vec2(100, 14)}, {"metresPerUnit", 0.01}}));
+    AddComp(canvas,
+            Comp("Canvas",
+                 {{"renderMode", "world"}, {"referenceResolution", Vec2(100, 14)}, {"metresPerUnit", 0.01}}));
     J frame = Obj(object::HealthBarFrame);
     AddComp(frame, Comp("Image", {{"color", Rgba(0.05f, 0.03f, 0.03f, 0.85f)}, {"raycastTarget", false}}));
     AddChild(canvas, frame);
     J fill = Obj(object::HealthImage);
-    fill["rect"] = {{"anchorMin", Vec2(0, 0)}, {"anchorMax", Vec2(1, 1)}, {"pivot", Vec2(0, 0.5f)},
-                    {"anchoredPosition", Vec2(2.5f, 0)}, {"sizeDelta", Vec2(-5, -5)}};
+    fill["rect"] = {{"anchorMin", Vec2(0, 0)},
+                    {"anchorMax", Vec2(1, 1)},
+                    {"pivot", Vec2(0, 0.5f)},
+                    {"anchoredPosition", Vec2(2.5f, 0)},
+                    {"sizeDelta", Vec2(-5, -5)}};
     AddComp(fill, Comp("Image", {{"color", Rgba(0.9f, 0.12f, 0.08f)}, {"raycastTarget", false}}));
     AddChild(canvas, fill);
     return canvas;
@@ -83,7 +113,8 @@ J HealthBar(float height) {
 
 }  // namespace
 
-J Zombie(const std::string& templateName, const std::string& name, const std::string& rootPath, bool screaming) {
+J Zombie(const std::string& templateName, const std::string& name, const std::string& rootPath,
+         bool screaming) {
     const Kind& k = KindOf(templateName);
     J z = Obj(name);
     Tag(z, names::tag::Enemy);  // the body's capsule is what every ray meets
@@ -96,8 +127,10 @@ J Zombie(const std::string& templateName, const std::string& name, const std::st
     J brain = Comp("Enemy", {{"speed", Num(k.speed)}, {"Distance", Num(k.distance)}, {"Name", k.kindName}});
     if (screaming) brain["IsScream"] = true;
     AddComp(z, brain);
-    AddComp(z, Comp("Target", {{"HealthImage", Ref(rootPath + "/" + object::HealthCanvas + "/" + object::HealthImage, "Image")},
-                               {"Health", k.health}}));
+    AddComp(z,
+            Comp("Target", {{"HealthImage",
+                             Ref(rootPath + "/" + object::HealthCanvas + "/" + object::HealthImage, "Image")},
+                            {"Health", k.health}}));
     // The voice comes first: the brain takes the first audio source below the zombie.
     AddChild(z, AudioChild(k.audio, 0.35f));
     for (const Limb& limb : k.limbs) {
@@ -105,7 +138,8 @@ J Zombie(const std::string& templateName, const std::string& name, const std::st
         Layer(h, kIgnoreRaycast);
         AddComp(h, Sphere(limb.radius, {}, true));
         AddComp(h, Comp("AudioSource", {{"volume", 0.5}}));
-        AddComp(h, Comp("EnemyAttack", {{"Damage", Num(k.damage)}, {"Audio", Ref(rootPath + "/" + limb.name, "AudioSource")}}));
+        AddComp(h, Comp("EnemyAttack", {{"Damage", Num(k.damage)},
+                                        {"Audio", Ref(rootPath + "/" + limb.name, "AudioSource")}}));
         AddComp(h, Comp("JointAttachment", {{"joint", limb.joint}}));
         AddChild(z, h);
     }
