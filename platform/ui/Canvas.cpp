@@ -29,7 +29,11 @@ float Canvas::scaleFactor() const {
 }
 
 UiLayout Canvas::layout() const {
-    if (inWorld()) return ui::ScreenLayout(referenceResolution.x, referenceResolution.y, 1.0f);
+    if (inWorld()) {
+        UiLayout l;
+        l.local = {-referenceResolution * 0.5f, referenceResolution * 0.5f};
+        return l;
+    }
     return ui::ScreenLayout(static_cast<float>(Screen::width), static_cast<float>(Screen::height), scaleFactor());
 }
 
