@@ -7,9 +7,9 @@
 //   the shotgun kills the girl at once and the others with two. Every hit makes a zombie stand
 //   for 1.5 s, so one zombie in the line of fire never reaches the player; three coming from the
 //   sides do.
-// - Speed of the placed guards, in metres per second: a little below the player's run (about 3),
-//   so a player can back away while firing but not leave a fight for free. Spawned zombies get
-//   theirs from the spawners.
+// - Speed of the placed guards, in metres per second: 2.8 to 3.4, near the player's own 3, so a
+//   fight cannot simply be outrun; every hit stops a zombie for 1.5 s, which is what lets a
+//   player back away while firing. Spawned zombies get theirs from the spawners.
 // - Distance: the zombie stops just where its swing reaches the player's body; the girl, whose
 //   brain starts her bite at 1.5 m and keeps closing in, stops nearer.
 // - Damage: a swinging arm enters the player's body about four times a second, so a war zombie
@@ -47,40 +47,19 @@ struct Kind {
 
 const std::vector<Kind>& Kinds() {
     using namespace names::templates;
+    // clang-format off
     static const std::vector<Kind> kinds = {
-        {WarZombie,
-         "WarZombie",
-         "war_zombie",
-         1.85f,
-         object::WarZombieAudio,
-         2.8f,
-         1.1f,
-         100,
-         2.5f,
+        // template, Name, mesh, height, voice, speed, Distance, Health, damage, limbs
+        {WarZombie, "WarZombie", "war_zombie", 1.85f, object::WarZombieAudio, 2.8f, 1.1f, 100, 2.5f,
          {{object::WarZombieRightForeArm, "LowerArm.R", {0.42f, 0.9f, 0.18f}, 0.24f},
           {object::WarZombieLeftForeArm, "LowerArm.L", {-0.42f, 0.9f, 0.18f}, 0.24f}}},
-        {Yaku,
-         "Yaku",
-         "yaku",
-         1.8f,
-         object::YakuAudio,
-         3.2f,
-         1.0f,
-         80,
-         2,
+        {Yaku, "Yaku", "yaku", 1.8f, object::YakuAudio, 3.2f, 1.0f, 80, 2,
          {{object::YakuRightForeArm, "LowerArm.R", {0.24f, 0.95f, 0.06f}, 0.22f},
           {object::YakuLeftForeArm, "LowerArm.L", {-0.24f, 0.95f, 0.06f}, 0.22f}}},
-        {ZombieGirl,
-         "zombiegirl",
-         "zombie_girl",
-         1.62f,
-         object::ZombieGirlAudio,
-         3.4f,
-         0.8f,
-         60,
-         0.2f,
+        {ZombieGirl, "zombiegirl", "zombie_girl", 1.62f, object::ZombieGirlAudio, 3.4f, 0.8f, 60, 0.2f,
          {{object::ZombieGirlNeck, "Neck", {0, 1.3f, 0.2f}, 0.3f}}},
     };
+    // clang-format on
     return kinds;
 }
 
@@ -121,7 +100,8 @@ J Zombie(const std::string& templateName, const std::string& name, const std::st
     Layer(z, kDefault);
     AddComp(z, Comp("Animator", {{"controller", k.templateName}, {"mesh", k.mesh}}));
     AddComp(z, Mesh(k.mesh, false, true));
-    // Heavy drag: the shove of a death throws the light body a few metres, not off the map.
+    // Heavy drag: the shove of a death (eight times the distance from the player, in metres per
+    // second) throws the light body about as far again as it stood, not across the map.
     AddComp(z, Comp("Rigidbody", {{"mass", 80}, {"drag", 6}, {"constraints", 112}}));
     AddComp(z, Capsule(0.35f, k.height, {0, k.height / 2, 0}));
     J brain = Comp("Enemy", {{"speed", Num(k.speed)}, {"Distance", Num(k.distance)}, {"Name", k.kindName}});
