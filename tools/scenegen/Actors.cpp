@@ -90,6 +90,7 @@ J PlayerComponent() {
         {"CanvasAudio", audio(hud::Canvas)},
         {"BackgroundAudio", audio(hud::BackgroundAudio)},
         {"SkyBoxMaterial", sky},
+        {"panelscript", Ref(hud::Canvas, "PanelScript")},
     });
 }
 
@@ -106,6 +107,7 @@ J PlayerObject() {
     AddComp(p, Comp("Rigidbody", {{"mass", 500}, {"drag", 1}, {"constraints", 112}}));
     AddComp(p, Capsule(0.35f, 1.8f, {0, 0.9f, 0}));
     AddComp(p, PlayerComponent());
+    AddComp(p, Comp("HealthScript", {{"HealthImage", Ref(hud::HealthImage, "Image")}}));
 
     // The collider the pickups, the zombies' blows and the fall traps recognise as the player.
     J body = Obj(object::PlayerBody);

@@ -53,8 +53,10 @@ J Pickup(const std::string& name, const std::string& tag, const std::string& mes
     Layer(p, kPickups);
     AddComp(p, Comp("Rigidbody", {{"mass", 5}, {"drag", 0.5}, {"constraints", 112}}));
     AddComp(p, Box(size, {0, size.y / 2, 0}));
+    AddComp(p, Comp(tag == names::tag::Tonic ? "TonicScript" : "AddBullets"));
     J mesh_ = Obj("Mesh", {}, {}, {scale, scale, scale});
     AddComp(mesh_, Mesh(mesh, false, true));
+    AddComp(mesh_, Comp("PickupSpin"));
     AddChild(p, mesh_);
     J zone = Obj("PickupZone", {0, 0.3f, 0});
     Layer(zone, kIgnoreRaycast);
