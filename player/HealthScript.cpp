@@ -26,6 +26,8 @@ TV_REGISTER_COMPONENT(HealthScript) {
 
     // TakeDamage and AddHealth take an amount, which the table cannot carry yet.
     t.Operation("UpdateHelthBar", &HealthScript::UpdateHelthBar);
+    t.Operation("TakeDamage", &HealthScript::TakeDamage);
+    t.Operation("AddHealth", &HealthScript::AddHealth);
 }
 
 void HealthScript::Start() {

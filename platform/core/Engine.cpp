@@ -41,7 +41,10 @@ Engine& Engine::Current() {
 }
 bool Engine::Exists() { return gCurrent != nullptr; }
 
-void Engine::LogException(const char* message) { Log::Error(message); }
+void Engine::LogException(const char* message) {
+    Log::Error(message);
+    if (GuardReport::current_) GuardReport::current_->errors_.emplace_back(message);
+}
 
 std::size_t Engine::componentCount() const {
     std::size_t n = 0;

@@ -106,6 +106,23 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
+    /// While one lives, the errors that guarded calls log are also kept in it, so that whoever
+    /// started those calls (the automation's `call` and `click`) can report them. Nests.
+    class GuardReport {
+    public:
+        GuardReport() : outer_(current_) { current_ = this; }
+        ~GuardReport() { current_ = outer_; }
+        GuardReport(const GuardReport&) = delete;
+        GuardReport& operator=(const GuardReport&) = delete;
+        const std::vector<std::string>& errors() const { return errors_; }
+
+    private:
+        friend class Engine;
+        GuardReport* outer_;
+        std::vector<std::string> errors_;
+        static inline GuardReport* current_ = nullptr;
+    };
+
     /// Runs a call into game code: an exception ends that call only and is logged as an error.
     template <class F>
     static void Guard(F&& fn) {

@@ -19,9 +19,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterCube("queue_cube");
-        tv::RenderSettings::skybox = 0;
-        tv::RenderSettings::fog = true;
-        tv::RenderSettings::lodBias = 1;
         tv::Object& cam = Make("Main Camera");
         cam.SetTag("MainCamera");
         camera = &cam.AddComponent<tv::Camera>();

@@ -47,9 +47,6 @@ protected:
         EngineTest::SetUp();
         tv::Screen::width = kWidth;
         tv::Screen::height = kHeight;
-        tv::RenderSettings::skybox = 0;
-        tv::RenderSettings::fog = true;
-        tv::RenderSettings::lodBias = 1;
         RegisterCube("draw_cube");
         tv::Object& cam = Make("Main Camera");
         cam.SetTag("MainCamera");
