@@ -10,7 +10,7 @@ TV_REGISTER_COMPONENT(ErrorMessageScript) {
     t.Field("ErrorMessagePanel", &ErrorMessageScript::ErrorMessagePanel);
     t.Field("ErrorMessageText", &ErrorMessageScript::ErrorMessageText);
     t.Field("CanvasAudio", &ErrorMessageScript::CanvasAudio);
-    // OpenErrorMessage takes the message, which the table cannot carry yet.
+    t.Operation("OpenErrorMessage", &ErrorMessageScript::OpenErrorMessage);
     t.Operation("CloseErrorMessage", &ErrorMessageScript::CloseErrorMessage);
 }
 

@@ -37,7 +37,7 @@ TV_REGISTER_COMPONENT(PanelScript) {
     t.Operation("Pause", &PanelScript::Pause);
     t.Operation("Resume", &PanelScript::Resume);
     t.Operation("Menu", &PanelScript::Menu);
-    // OpenLosePanel takes the lives, which the table cannot carry yet.
+    t.Operation("OpenLosePanel", &PanelScript::OpenLosePanel);
     t.Operation("CloseLosePanel", &PanelScript::CloseLosePanel);
     t.Operation("UseLifesBtnClick", &PanelScript::UseLifesBtnClick);
     t.Operation("UseLife", &PanelScript::UseLife);

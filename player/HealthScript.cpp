@@ -24,7 +24,6 @@ TV_REGISTER_COMPONENT(HealthScript) {
     t.State("maxHitpoint", &HealthScript::maxHitpoint);
     t.State("LastAlert", &HealthScript::LastAlert);
 
-    // TakeDamage and AddHealth take an amount, which the table cannot carry yet.
     t.Operation("UpdateHelthBar", &HealthScript::UpdateHelthBar);
     t.Operation("TakeDamage", &HealthScript::TakeDamage);
     t.Operation("AddHealth", &HealthScript::AddHealth);

@@ -162,7 +162,7 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("Playerfall", &Player::Playerfall);
     t.Operation("PlayerDie", &Player::PlayerDie);
     t.Operation("LoseTrigger", &Player::StartLoseTrigger);
-    // LifesCount gives a result, which the table cannot carry yet.
+    t.Operation("LifesCount", &Player::LifesCount);
     t.Operation("PlayerBack", &Player::PlayerBack);
     t.Operation("LevelComplete", &Player::LevelComplete);
     t.Operation("NextLevel", &Player::NextLevel);

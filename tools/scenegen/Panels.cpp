@@ -174,7 +174,7 @@ void AddPanels(J& canvas) {
                                                }));
 
     // Under the minimap, clear of the jump button.
-    J pause = RoundButton(Leaf(hud::PauseButton), {1, 1}, -196, -288, 64, Rgba(0.1f, 0.12f, 0.16f, 0.78f), "ui/icon-pause");
+    J pause = RoundButton(Leaf(hud::PauseButton), {1, 1}, -212, -288, 64, Rgba(0.1f, 0.12f, 0.16f, 0.78f), "ui/icon-pause");
     pause["components"][1]["onClick"] = PanelCall("Pause");
     AddChild(canvas, pause);
     // Over the people counter's row: tapping the counter opens the report.
