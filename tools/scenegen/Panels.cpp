@@ -63,7 +63,10 @@ J Lose() {
     J panel = Backdrop(hud::LosePanel, 0.45f);
     J win = Window(620, 470);
     AddChild(win, Label("Title", "YOU ARE DOWN!", 46, Rgba(1, 0.42f, 0.36f), 172, 560, 70));
+    // Seen when no life is left: the use-a-life part, shown while lives are, covers it.
+    AddChild(win, Label("NoLifes", "No lives left. Watch a video to go on.", 28, kTextColor, 40, 560, 90));
     J lifes = Ui(Leaf(hud::LosePanelUseLifes), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 40, 560, 170));
+    AddComp(lifes, Img("", Rgba(0.09f, 0.1f, 0.14f), false));
     J count = Ui(Leaf(hud::LifeCountText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 50, 520, 56));
     AddComp(count, Txt("", 36, kTextColor));
     AddChild(lifes, count);
