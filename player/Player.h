@@ -282,8 +282,8 @@ private:
     int LifesCount();
     /// Raises the current level and writes it to the save.
     void NextLevel();
-    /// Game time at which PlayerBack last put the player at a new place.
-    double BackTime = -1e9;
+    /// Game time at which LoctionAllocation last put the player at a new place (2 m up).
+    double PlacedTime = -1e9;
 
     /// The target of a reference field, or an error naming the field.
     template <class T>

@@ -8,8 +8,8 @@
 #include "player/Player.h"
 
 namespace {
-// After being brought back the player drops 2 m onto its new place, and the ground volume it
-// left behind reports the exit: that is no fall.
+// Put at a new place (at the level's start, or brought back) the player drops 2 m onto it, while
+// the ground volume it left and the things placed with it report their exits: that is no fall.
 constexpr double kSettleSeconds = 1;
 }  // namespace
 
@@ -23,7 +23,7 @@ void Player::Playerfall() {
         }
         return;
     }
-    if (fall || tv::Time::time < BackTime + kSettleSeconds) return;
+    if (fall || tv::Time::time < PlacedTime + kSettleSeconds) return;
     animator.ResetTrigger("IamBack");
     animator.SetTrigger("fall");
     fall = true;

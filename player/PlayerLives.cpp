@@ -42,7 +42,6 @@ int Player::LifesCount() {
 
 void Player::PlayerBack() {
     LoctionAllocation();
-    BackTime = tv::Time::time;
     PunchAttack = false;
     punch = false;
     Dead = false;

@@ -40,6 +40,15 @@ class SurvivalTest : public EnemyTest {
         PlayerFields()["panelscript"] = {{"path", "Panels"}, {"component", "PanelScript"}};
     }
 
+    /// EnemyTest's Begin, then past the second in which the player, just placed, settles on the
+    /// ground (trigger events then start no fall), standing at the origin again.
+    void Begin() {
+        EnemyTest::Begin();
+        StepSeconds(1);
+        PlayerAt({0, 0, 0});
+        Step();
+    }
+
     void StoreLives(int lives) {
         SaveStore::Write(SaveValue::Lifecount, lives, DbScript::ConnectionString, EncryptandDecrypt());
     }
