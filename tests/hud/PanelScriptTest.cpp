@@ -9,6 +9,8 @@
 #include "frontend/StartScript.h"
 #include "hud/PanelScript.h"
 #include "hud/SceneNames.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Object.h"
@@ -60,14 +62,23 @@ class TimeStoppingPanels : public PanelScriptTest, public ::testing::WithParamIn
 TEST_P(TimeStoppingPanels, HoldGameTimeUntilTheirButtonCloses) {
     const StopCase& c = GetParam();
     Start(1);
+    StepSeconds(1);  // the pickups' sparks are flying
     Ok(c.open);
     EXPECT_TRUE(Shown(c.panel));
     EXPECT_EQ(tv::Time::timeScale, 0);
     const double time = tv::Time::time;
     const glm::vec3 at = ThePlayer().transform().position();
+    const double pose = ThePlayer().anim->currentState().normalizedTime;
+    const tv::ParticleSystem& glow = *Find("ToolProperties/Tonic/Glow").GetComponent<tv::ParticleSystem>();
+    const std::size_t sparks = glow.particleCount();
+    ASSERT_GT(sparks, 0u);
+    const glm::vec3 spark = glow.particles().front().position;
     Step(30);
     EXPECT_EQ(tv::Time::time, time) << "game time stands";
     EXPECT_EQ(ThePlayer().transform().position(), at) << "nothing falls or moves";
+    EXPECT_EQ(ThePlayer().anim->currentState().normalizedTime, pose) << "the animator holds";
+    EXPECT_EQ(glow.particleCount(), sparks) << "particles hold";
+    EXPECT_EQ(glow.particles().front().position, spark);
 
     Click(c.close);
     EXPECT_FALSE(Shown(c.panel));

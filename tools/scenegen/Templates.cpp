@@ -63,7 +63,8 @@ J Pickup(const std::string& name, const std::string& tag, const std::string& mes
     AddComp(zone, Sphere(1.1f, {}, true));
     AddChild(p, zone);
     J glow = Obj("Glow", {0, 0.3f, 0});
-    AddComp(glow, Comp("ParticleSystem", {{"preset", "PunchGlow"}, {"rateOverTime", 6}, {"startColor", Rgba(r, g, b, 0.8f)},
+    // Sparks round the pickup all the time, in its own colour.
+    AddComp(glow, Comp("ParticleSystem", {{"preset", "PickupSparkle"}, {"startColor", Rgba(r, g, b, 0.8f)},
                                           {"startColor2", Rgba(r, g, b, 0.4f)}, {"startSize", Vec2(0.15f, 0.3f)}}));
     AddChild(p, glow);
     J marker = MapMarker(r, g, b, 1.6f);
