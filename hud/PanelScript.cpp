@@ -66,11 +66,15 @@ tv::Object& NeedPanel(const tv::Handle<tv::Object>& panel, const char* field) {
 tv::Text& NeedText(const tv::Handle<tv::Text>& text, const char* field) {
     return tv::Need(text, std::string("PanelScript.") + field);
 }
-bool Shown(const tv::Handle<tv::Object>& panel) { return panel.get() && panel->activeSelf(); }
+bool Shown(const tv::Handle<tv::Object>& panel) {
+    return panel.get() && panel->activeSelf();
+}
 
 }  // namespace
 
-void PanelScript::Awake() { seenFocusLosses_ = tv::Application::focusLosses(); }
+void PanelScript::Awake() {
+    seenFocusLosses_ = tv::Application::focusLosses();
+}
 
 void PanelScript::Update() {
     const std::uint64_t losses = tv::Application::focusLosses();
@@ -97,7 +101,9 @@ void PanelScript::StopTimeAndShow(const tv::Handle<tv::Object>& panel, const cha
     shown.SetActive(true);
 }
 
-void PanelScript::Pause() { StopTimeAndShow(PausePanel, "PausePanel"); }
+void PanelScript::Pause() {
+    StopTimeAndShow(PausePanel, "PausePanel");
+}
 
 void PanelScript::Resume() {
     tv::Time::timeScale = 1;
@@ -121,7 +127,9 @@ void PanelScript::OpenLosePanel(int Lifes) {
     NeedPanel(LosePanel, "LosePanel").SetActive(true);
 }
 
-void PanelScript::CloseLosePanel() { NeedPanel(LosePanel, "LosePanel").SetActive(false); }
+void PanelScript::CloseLosePanel() {
+    NeedPanel(LosePanel, "LosePanel").SetActive(false);
+}
 
 void PanelScript::UseLifesBtnClick() {
     // A failed save access stops here: the player stays out and the lose panel open.
@@ -140,16 +148,22 @@ void PanelScript::UseLife() {
     SaveStore::Write(SaveValue::Lifecount, LifesCount, ConnectionString, *EncryptInstance);
 }
 
-void PanelScript::OpenAutoShootPanel() { StopTimeAndShow(AutoShootPanel, "AutoShootPanel"); }
+void PanelScript::OpenAutoShootPanel() {
+    StopTimeAndShow(AutoShootPanel, "AutoShootPanel");
+}
 
 void PanelScript::CloseAutoShootPanel() {
     tv::Time::timeScale = 1;
     NeedPanel(AutoShootPanel, "AutoShootPanel").SetActive(false);
 }
 
-void PanelScript::AutoShootYes() { AnswerAutoShoot(&Player::AutoShootYes); }
+void PanelScript::AutoShootYes() {
+    AnswerAutoShoot(&Player::AutoShootYes);
+}
 
-void PanelScript::AutoShootNo() { AnswerAutoShoot(&Player::AutoShootNo); }
+void PanelScript::AutoShootNo() {
+    AnswerAutoShoot(&Player::AutoShootNo);
+}
 
 void PanelScript::AnswerAutoShoot(void (Player::*answer)()) {
     // The confirmation closes whatever the answer does, so time never stays stopped.
@@ -175,7 +189,9 @@ void PanelScript::CloseGiftVideoPanel() {
     NeedPanel(GiftVideoPanel, "GiftVideoPanel").SetActive(false);
 }
 
-void PanelScript::AdvertismentBtnClick() { AdScript::Instance().ShowRewardAd(); }
+void PanelScript::AdvertismentBtnClick() {
+    AdScript::Instance().ShowRewardAd();
+}
 
 void PanelScript::GetGift() {
     AdScript& ads = AdScript::Instance();
@@ -183,7 +199,9 @@ void PanelScript::GetGift() {
     ads.ShowRewardAd();
 }
 
-void PanelScript::OpenGiftCongrats() { NeedPanel(GiftCongratsPanel, "GiftCongratsPanel").SetActive(true); }
+void PanelScript::OpenGiftCongrats() {
+    NeedPanel(GiftCongratsPanel, "GiftCongratsPanel").SetActive(true);
+}
 
 void PanelScript::CloseGiftCongratsPanel() {
     NeedPanel(GiftCongratsPanel, "GiftCongratsPanel").SetActive(false);
@@ -197,7 +215,8 @@ void PanelScript::PeopleCountPanelEnable() {
     tv::Text& head = NeedText(PPanelHeadText, "PPanelHeadText");
     tv::Text& saved = NeedText(PPanelSavedText, "PPanelSavedText");
     tv::Text& yetToSave = NeedText(PPanelYettoSaveText, "PPanelYettoSaveText");
-    const int released = tv::Object::RequireWithTag(names::tag::ReleasedPeople, *this).transform().childCount();
+    const int released =
+        tv::Object::RequireWithTag(names::tag::ReleasedPeople, *this).transform().childCount();
 
     PeopleCount = LoadingScript::Level == 0 ? 1 : LoadingScript::Level;
     SavedCount = released;

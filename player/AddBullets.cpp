@@ -30,15 +30,17 @@ struct Kind {
 
 using Clips = GameSceneAudioSourceClips;
 const Kind kKinds[] = {
-    {names::tag::ShotGunBullet, &Player::txtShotGunBullets, "txtShotGunBullets", 15, "You get 15 Shot Gun Bullets..!!",
-     &Clips::PlayerGunReloadSound, &Player::InsShotGunBullet, &Player::ImageShotBulletZero, "ImageShotBulletZero",
-     &Player::ImageShotBulletCount, "ImageShotBulletCount"},
-    {names::tag::PistolBullet, &Player::txtPistolBullets, "txtPistolBullets", 15, "You get 15 Pistol Bullets..!!",
-     &Clips::PlayerGunReloadSound, &Player::InsPistolBullet, &Player::ImagePistolBulletsZero,
-     "ImagePistolBulletsZero", &Player::ImagePistolBulletCount, "ImagePistolBulletCount"},
+    {names::tag::ShotGunBullet, &Player::txtShotGunBullets, "txtShotGunBullets", 15,
+     "You get 15 Shot Gun Bullets..!!", &Clips::PlayerGunReloadSound, &Player::InsShotGunBullet,
+     &Player::ImageShotBulletZero, "ImageShotBulletZero", &Player::ImageShotBulletCount,
+     "ImageShotBulletCount"},
+    {names::tag::PistolBullet, &Player::txtPistolBullets, "txtPistolBullets", 15,
+     "You get 15 Pistol Bullets..!!", &Clips::PlayerGunReloadSound, &Player::InsPistolBullet,
+     &Player::ImagePistolBulletsZero, "ImagePistolBulletsZero", &Player::ImagePistolBulletCount,
+     "ImagePistolBulletCount"},
     {names::tag::PowerAttack, &Player::txtPunchCount, "txtPunchCount", 3, "You get 3 Power Attacks..!!",
-     &Clips::PlayerPunchSoundEmpty, nullptr, &Player::ImagePunchZero, "ImagePunchZero", &Player::ImagePunchCount,
-     "ImagePunchCount"},
+     &Clips::PlayerPunchSoundEmpty, nullptr, &Player::ImagePunchZero, "ImagePunchZero",
+     &Player::ImagePunchCount, "ImagePunchCount"},
 };
 
 }  // namespace
@@ -48,7 +50,9 @@ TV_REGISTER_COMPONENT(AddBullets) {
     t.State("PlayerEnter", &AddBullets::PlayerEnter);
 }
 
-void AddBullets::Start() { PlayerEnter = false; }
+void AddBullets::Start() {
+    PlayerEnter = false;
+}
 
 void AddBullets::OnTriggerEnter(tv::Collider& other) {
     if (!other.CompareTag(names::tag::Player)) return;

@@ -3,9 +3,13 @@
 #include "platform/scenefile/Fields.h"
 #include "player/Player.h"
 
-TV_REGISTER_COMPONENT(GroundCheck) { t.Static("count", &GroundCheck::count); }
+TV_REGISTER_COMPONENT(GroundCheck) {
+    t.Static("count", &GroundCheck::count);
+}
 
-void GroundCheck::OnTriggerEnter(tv::Collider&) { ++count; }
+void GroundCheck::OnTriggerEnter(tv::Collider&) {
+    ++count;
+}
 
 void GroundCheck::OnTriggerExit(tv::Collider&) {
     --count;

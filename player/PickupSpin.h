@@ -18,7 +18,7 @@ class PickupSpin : public tv::Component {
     void Update() override;
 
   private:
-    glm::vec3 restPosition_{0.0f};                   ///< local position at start
+    glm::vec3 restPosition_{0.0f};                    ///< local position at start
     glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};  ///< local rotation at start
-    double time_ = 0;                                ///< game seconds since start
+    double time_ = 0;                                 ///< game seconds since start
 };

@@ -27,6 +27,7 @@ void Player::Playerfall() {
     animator.ResetTrigger("IamBack");
     animator.SetTrigger("fall");
     fall = true;
-    Need(PlayerActionAudioSource, "PlayerActionAudioSource").PlayOneShot(GameSceneAudioSourceClips::PlayerFallSound);
+    Need(PlayerActionAudioSource, "PlayerActionAudioSource")
+        .PlayOneShot(GameSceneAudioSourceClips::PlayerFallSound);
     StartLoseTrigger();
 }

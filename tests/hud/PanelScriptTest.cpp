@@ -46,13 +46,15 @@ class PanelScriptTest : public SaveTest {
     tv::Text& TextAt(const char* path) { return *Find(path).GetComponent<tv::Text>(); }
     Player& ThePlayer() { return Player::Find("the test"); }
     HealthScript& Health() { return *ThePlayer().GetComponent<HealthScript>(); }
-    int StoredLives() { return SaveStore::ReadInt(SaveValue::Lifecount, DbScript::ConnectionString, EncryptandDecrypt()); }
+    int StoredLives() {
+        return SaveStore::ReadInt(SaveValue::Lifecount, DbScript::ConnectionString, EncryptandDecrypt());
+    }
     void Click(const char* path) { Ok(std::string("click ") + path); }
 };
 
 struct StopCase {
     const char* name;
-    const char* open;   // a command
+    const char* open;  // a command
     const char* panel;
     const char* close;  // a button
 };
@@ -90,12 +92,12 @@ TEST_P(TimeStoppingPanels, HoldGameTimeUntilTheirButtonCloses) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, TimeStoppingPanels,
     ::testing::Values(StopCase{"Pause", "click Canvas/PauseButton", hud::PausePanel, hud::ResumeButton},
-                      StopCase{"AutoShootFromTheAutoButton", "click Canvas/EnableAutoShoot", hud::AutoShootPanel,
-                               hud::AutoShootNoButton},
+                      StopCase{"AutoShootFromTheAutoButton", "click Canvas/EnableAutoShoot",
+                               hud::AutoShootPanel, hud::AutoShootNoButton},
                       StopCase{"GiftOffer", "call Canvas PanelScript.OpenGiftVideoPanel", hud::GiftVideoPanel,
                                hud::GiftCloseButton},
-                      StopCase{"PeopleReportFromTheCounter", "click Canvas/PeopleCountButton", hud::PeopleCountPanel,
-                               hud::PeopleCountOkButton}),
+                      StopCase{"PeopleReportFromTheCounter", "click Canvas/PeopleCountButton",
+                               hud::PeopleCountPanel, hud::PeopleCountOkButton}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelScriptTest, PauseThenMenuLeavesTimeRunningInTheMenu) {
@@ -150,12 +152,13 @@ TEST_P(LeavingTheGame, OpensThePauseUnlessTimeIsStoppedAlready) {
     EXPECT_EQ(Shown(hud::PausePanel), c.paused) << "coming back leaves the choice to the player";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, LeavingTheGame,
-    ::testing::Values(FocusCase{"InPlay", "", false, true}, FocusCase{"ForAMomentBetweenTwoFrames", "", true, true},
-                      FocusCase{"WithTheAutoShootQuestionOpen", "click Canvas/EnableAutoShoot", false, false},
-                      FocusCase{"WhilePaused", "click Canvas/PauseButton", false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Panels, LeavingTheGame,
+                         ::testing::Values(FocusCase{"InPlay", "", false, true},
+                                           FocusCase{"ForAMomentBetweenTwoFrames", "", true, true},
+                                           FocusCase{"WithTheAutoShootQuestionOpen",
+                                                     "click Canvas/EnableAutoShoot", false, false},
+                                           FocusCase{"WhilePaused", "click Canvas/PauseButton", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PanelScriptTest, LeavingTheGameBehindTheLosePanelPausesItToo) {
     Start(1);
@@ -281,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Saved People : 0", "Yet to Save : 1", 14, kYellow},
                       PeopleCase{"LevelFiveAllFreed", 5, 5, "Hey You Almost Done...", 14, "Saved People : 5",
                                  "Bring All People to Go SafeZone...", 11, kWhite},
-                      PeopleCase{"LevelFiveTwoFreed", 5, 2, "Hey Good Job...", 14, "Saved People : 2", "Yet to Save : 3",
-                                 14, kYellow},
+                      PeopleCase{"LevelFiveTwoFreed", 5, 2, "Hey Good Job...", 14, "Saved People : 2",
+                                 "Yet to Save : 3", 14, kYellow},
                       PeopleCase{"LevelThreeNobodyFreed", 3, 0, "Hey, Peoples waiting for you...", 11,
                                  "Saved People : 0", "Yet to Save : 3", 14, kYellow}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -290,7 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PanelScriptTest, AReportThatCannotBeFilledLeavesTimeRunning) {
     Start(2);
     tv::Object::RequireWithTag(names::tag::ReleasedPeople, "the test").SetActive(false);
-    EXPECT_NE(Failed("click " + std::string(hud::PeopleCountButton)).find("ReleasedPeople"), std::string::npos);
+    EXPECT_NE(Failed("click " + std::string(hud::PeopleCountButton)).find("ReleasedPeople"),
+              std::string::npos);
     EXPECT_FALSE(Shown(hud::PeopleCountPanel));
     EXPECT_EQ(tv::Time::timeScale, 1);
 }
@@ -337,7 +341,8 @@ TEST_F(PanelScriptTest, TheLosePanelsVideoWithNoVideoReadyChangesNothing) {
 
 TEST_F(PanelScriptTest, TheErrorMessageShowsAndItsButtonClicksEvenWithTimeStopped) {
     Start(1);
-    StartScript::ButtonClickSound = tv::AudioClip::Load("CanvasSound/Button Click Sound");  // the menu's start-up
+    StartScript::ButtonClickSound =
+        tv::AudioClip::Load("CanvasSound/Button Click Sound");  // the menu's start-up
     Click(hud::PauseButton);
     Ok("call Canvas ErrorMessageScript.OpenErrorMessage \"Reward video advertising has been closed.\"");
     EXPECT_TRUE(Shown(hud::ErrorMessagePanel));

@@ -10,13 +10,13 @@ constexpr glm::vec3 kHigh{0, 10, 40};  // in the air, far from anything
 
 struct FallCase {
     const char* name;
-    glm::vec3 at;        // where the player meets the fall volume
-    bool jumping;        // a jump is in progress
+    glm::vec3 at;  // where the player meets the fall volume
+    bool jumping;  // a jump is in progress
     bool alreadyFalling;
-    bool falls;          // a fall is under way afterwards
-    int sounds;          // fall sounds heard
-    bool iAmBack;        // the animator was told the player is back
-    bool losePanel;      // 2 s later
+    bool falls;      // a fall is under way afterwards
+    int sounds;      // fall sounds heard
+    bool iAmBack;    // the animator was told the player is back
+    bool losePanel;  // 2 s later
 };
 
 class FallDecision : public SurvivalTest, public ::testing::WithParamInterface<FallCase> {};
@@ -44,11 +44,12 @@ TEST_P(FallDecision, IsMadeWhenAVolumeFires) {
 
 INSTANTIATE_TEST_SUITE_P(
     Player, FallDecision,
-    ::testing::Values(FallCase{"StandingOnTheGroundStartsNothing", {0, 0, 0}, false, false, false, 0, false, false},
-                      FallCase{"InTheAirStartsAFall", kHigh, false, false, true, 1, false, true},
-                      FallCase{"JumpingOverItStartsNothing", kHigh, true, false, false, 0, false, false},
-                      FallCase{"JumpingAgainEndsAFall", kHigh, true, true, false, 0, true, false},
-                      FallCase{"AFallAlreadyUnderWayIsNotStartedAgain", kHigh, false, true, true, 0, false, false}),
+    ::testing::Values(
+        FallCase{"StandingOnTheGroundStartsNothing", {0, 0, 0}, false, false, false, 0, false, false},
+        FallCase{"InTheAirStartsAFall", kHigh, false, false, true, 1, false, true},
+        FallCase{"JumpingOverItStartsNothing", kHigh, true, false, false, 0, false, false},
+        FallCase{"JumpingAgainEndsAFall", kHigh, true, true, false, 0, true, false},
+        FallCase{"AFallAlreadyUnderWayIsNotStartedAgain", kHigh, false, true, true, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurvivalTest, StandingInAFallVolumeWaitsForALaterEventInTheAir) {
@@ -105,13 +106,16 @@ TEST_F(SurvivalTest, AFallVolumeKillsAZombiePutsBackAPersonAndIgnoresABarrel) {
     AddZombie("DynamicZombies", "Zombie", 30);
     using playerscene::Named;
     const Json body = {{"type", "Rigidbody"}, {"constraints", 112}};
-    const Json capsule = {{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.7}, {"center", {0, 0.85, 0}}};
+    const Json capsule = {
+        {"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.7}, {"center", {0, 0.85, 0}}};
     GroupChildren("ReleasedPeople")
-        .push_back(Named("Person", {{"position", {-30, 0, 0}},
-                                    {"components", {body, capsule, {{"type", "People"}, {"Released", true}}}}}));
-    Scene()["objects"].push_back(Named("Barrel", {{"tag", "Barrel"},
-                                                  {"position", {0, 0, -30}},
-                                                  {"components", {body, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}}));
+        .push_back(
+            Named("Person", {{"position", {-30, 0, 0}},
+                             {"components", {body, capsule, {{"type", "People"}, {"Released", true}}}}}));
+    Scene()["objects"].push_back(
+        Named("Barrel", {{"tag", "Barrel"},
+                         {"position", {0, 0, -30}},
+                         {"components", {body, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}}));
     Begin();
     for (const glm::vec3 at : {glm::vec3(30, 0, 0), glm::vec3(-30, 0, 0), glm::vec3(0, 0, -30)})
         Volume<GroundObjTrigger>("Fall", at + glm::vec3(0, 1, 0), {4, 3, 4});
@@ -175,8 +179,9 @@ TEST_F(SurvivalTest, LeavingAGroundVolumeWithNoPlayerInTheSceneIsAnError) {
 
 TEST_F(SurvivalTest, TheDropAtTheLevelsStartIsNoFall) {
     Scene()["objects"].push_back(playerscene::Named(
-        "Crate", {{"position", {0, 0.5, -40}},
-                  {"components", {{{"type", "Rigidbody"}}, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}}));
+        "Crate",
+        {{"position", {0, 0.5, -40}},
+         {"components", {{{"type", "Rigidbody"}}, {{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}}));
     Start(3);  // the player 2 m above its place
     Volume<GroundCheck>("Ground", {0, 1, -40}, {4, 3, 4});
     Step();

@@ -66,7 +66,8 @@ TEST_F(SurvivalTest, TheLoseSequenceWaitsWhileTimeIsStopped) {
 }
 
 TEST_F(SurvivalTest, LivesThatAreNotANumberEndTheSequenceWithAnErrorAndThePauseMenuStillLeaves) {
-    Exec(SavePath(), "UPDATE Lifes SET Lifecount = '" + EncryptandDecrypt().EnryptString("two") + "' WHERE id = 1");
+    Exec(SavePath(),
+         "UPDATE Lifes SET Lifecount = '" + EncryptandDecrypt().EnryptString("two") + "' WHERE id = 1");
     Begin();
     PlayerHealth().TakeDamage(100);
     StepSeconds(2.5);
@@ -128,14 +129,16 @@ TEST_P(LevelEnd, StoresTheNextLevelAndMovesOn) {
     Ok("call #PlayerHeadGo Player.LevelComplete");
     EXPECT_EQ(canvas.voiceClips(), std::vector<std::string>{"CanvasSound/Button Click Sound"});
     EXPECT_EQ(LoadingScript::Level, c.stored);
-    EXPECT_EQ(SaveStore::ReadInt(SaveValue::UnlockLevels, DbScript::ConnectionString, EncryptandDecrypt()), c.stored);
+    EXPECT_EQ(SaveStore::ReadInt(SaveValue::UnlockLevels, DbScript::ConnectionString, EncryptandDecrypt()),
+              c.stored);
     Step();
     EXPECT_EQ(engine().activeSceneName(), names::NextLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, LevelEnd,
                          ::testing::Values(LevelEndCase{"TheDemonstrationLevel", 0, 1},
-                                           LevelEndCase{"LevelFive", 5, 6}, LevelEndCase{"TheLastLevel", 16, 17}),
+                                           LevelEndCase{"LevelFive", 5, 6},
+                                           LevelEndCase{"TheLastLevel", 16, 17}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SurvivalTest, ALevelThatCannotBeSavedStaysWithTheLevelRaisedInMemory) {

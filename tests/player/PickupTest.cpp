@@ -27,12 +27,16 @@ class PickupTest : public SurvivalTest {
     bool Lying() { return app::Automation::ResolvePath("Pickup") != nullptr; }
     tv::Text& Counter(const std::string& name) { return *Obj("HUD/" + name).GetComponent<tv::Text>(); }
     void ZeroStocks() {
-        for (const char* c : {"txtPistolBullets", "txtShotGunBullets", "txtPunchCount"}) Counter(c).text = "0";
-        for (const char* i : {"ImageShotBulletZero", "ImagePistolBulletsZero", "ImagePunchZero"}) Obj("HUD/" + std::string(i)).SetActive(true);
+        for (const char* c : {"txtPistolBullets", "txtShotGunBullets", "txtPunchCount"})
+            Counter(c).text = "0";
+        for (const char* i : {"ImageShotBulletZero", "ImagePistolBulletsZero", "ImagePunchZero"})
+            Obj("HUD/" + std::string(i)).SetActive(true);
         for (const char* i : {"ImageShotBulletCount", "ImagePistolBulletCount", "ImagePunchCount"})
             Obj("HUD/" + std::string(i)).SetActive(false);
     }
-    std::vector<std::string> CanvasClips() { return Obj("Audio/Canvas").GetComponent<tv::AudioSource>()->voiceClips(); }
+    std::vector<std::string> CanvasClips() {
+        return Obj("Audio/Canvas").GetComponent<tv::AudioSource>()->voiceClips();
+    }
     std::string Alert() { return Obj("HUD/AlertGo/AlertText").GetComponent<tv::Text>()->text; }
 };
 
@@ -74,14 +78,15 @@ TEST_P(PickupKinds, RaiseTheirCounterOnceAndAreGone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Player, PickupKinds,
-    ::testing::Values(KindCase{"ShotGunBullets", "ShotGunBullet", "txtShotGunBullets", "15", "ImageShotBulletZero",
-                               "ImageShotBulletCount", &Player::InsShotGunBullet, "You get 15 Shot Gun Bullets..!!",
-                               "PlayerSounds/GunReloadSound"},
-                      KindCase{"PistolBullets", "PistolBullet", "txtPistolBullets", "15", "ImagePistolBulletsZero",
-                               "ImagePistolBulletCount", &Player::InsPistolBullet, "You get 15 Pistol Bullets..!!",
-                               "PlayerSounds/GunReloadSound"},
-                      KindCase{"PowerAttacks", "PowerAttack", "txtPunchCount", "3", "ImagePunchZero", "ImagePunchCount",
-                               nullptr, "You get 3 Power Attacks..!!", "PlayerSounds/Empty PowerAttack"}),
+    ::testing::Values(KindCase{"ShotGunBullets", "ShotGunBullet", "txtShotGunBullets", "15",
+                               "ImageShotBulletZero", "ImageShotBulletCount", &Player::InsShotGunBullet,
+                               "You get 15 Shot Gun Bullets..!!", "PlayerSounds/GunReloadSound"},
+                      KindCase{"PistolBullets", "PistolBullet", "txtPistolBullets", "15",
+                               "ImagePistolBulletsZero", "ImagePistolBulletCount", &Player::InsPistolBullet,
+                               "You get 15 Pistol Bullets..!!", "PlayerSounds/GunReloadSound"},
+                      KindCase{"PowerAttacks", "PowerAttack", "txtPunchCount", "3", "ImagePunchZero",
+                               "ImagePunchCount", nullptr, "You get 3 Power Attacks..!!",
+                               "PlayerSounds/Empty PowerAttack"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PickupTest, AnotherColliderLeavesItLyingAndGivesNothing) {
@@ -116,7 +121,8 @@ TEST_F(PickupTest, APickupOfNoKnownKindGivesNothingAndIsGone) {
     Pickup<AddBullets>("Untagged");
     Step();
     EXPECT_FALSE(Lying());
-    for (const char* c : {"txtPistolBullets", "txtShotGunBullets", "txtPunchCount"}) EXPECT_EQ(Counter(c).text, "0");
+    for (const char* c : {"txtPistolBullets", "txtShotGunBullets", "txtPunchCount"})
+        EXPECT_EQ(Counter(c).text, "0");
 }
 
 TEST_F(PickupTest, TheDrinkAtTenRestoresHealthAndHoldsThePlayerForItsLength) {

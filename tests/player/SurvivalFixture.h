@@ -31,12 +31,15 @@ class SurvivalTest : public EnemyTest {
                 {"PausePanel", "Panels/PausePanel"},
                 {"LosePanel", "Panels/LosePanel"},
                 {"LosePanelUseLifes", "Panels/LosePanel/UseLifes"},
-                {"LifeCountText", {{"path", "Panels/LosePanel/UseLifes/LifeCountText"}, {"component", "Text"}}}}}},
+                {"LifeCountText",
+                 {{"path", "Panels/LosePanel/UseLifes/LifeCountText"}, {"component", "Text"}}}}}},
              {"children",
               {Named("PausePanel", {{"active", false}}),
-               Named("LosePanel", {{"active", false},
-                                   {"children",
-                                    {Named("UseLifes", {{"children", {playerscene::WithComponent("LifeCountText", text)}}})}}})}}}));
+               Named("LosePanel",
+                     {{"active", false},
+                      {"children",
+                       {Named("UseLifes",
+                              {{"children", {playerscene::WithComponent("LifeCountText", text)}}})}}})}}}));
         PlayerFields()["panelscript"] = {{"path", "Panels"}, {"component", "PanelScript"}};
     }
 
@@ -52,10 +55,14 @@ class SurvivalTest : public EnemyTest {
     void StoreLives(int lives) {
         SaveStore::Write(SaveValue::Lifecount, lives, DbScript::ConnectionString, EncryptandDecrypt());
     }
-    int StoredLives() { return SaveStore::ReadInt(SaveValue::Lifecount, DbScript::ConnectionString, EncryptandDecrypt()); }
+    int StoredLives() {
+        return SaveStore::ReadInt(SaveValue::Lifecount, DbScript::ConnectionString, EncryptandDecrypt());
+    }
 
     bool LosePanelShown() { return Obj("Panels/LosePanel").activeSelf(); }
-    std::string LifeCountText() { return Obj("Panels/LosePanel/UseLifes/LifeCountText").GetComponent<tv::Text>()->text; }
+    std::string LifeCountText() {
+        return Obj("Panels/LosePanel/UseLifes/LifeCountText").GetComponent<tv::Text>()->text;
+    }
     PanelScript& Panels() { return *Obj("Panels").GetComponent<PanelScript>(); }
 
     /// A trigger box centred at `at` carrying the component T (GroundObjTrigger, GroundCheck…).

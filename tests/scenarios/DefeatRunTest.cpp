@@ -96,7 +96,8 @@ TEST_F(DefeatRunTest, WalkingOffTheMapsEdgeFallsToTheLosePanel) {
 
 TEST_F(DefeatRunTest, LivesThatAreNotANumberEndTheLoseSequenceWithAnErrorAndThePauseMenuStillLeaves) {
     Run({"frames 1", "quit"});  // the first start makes the save
-    Exec(SavePath(), "UPDATE Lifes SET Lifecount = '" + EncryptandDecrypt().EnryptString("two") + "' WHERE id = 1");
+    Exec(SavePath(),
+         "UPDATE Lifes SET Lifecount = '" + EncryptandDecrypt().EnryptString("two") + "' WHERE id = 1");
     const GameRun run = Run({
         "frames 5",
         "log",

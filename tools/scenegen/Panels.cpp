@@ -70,11 +70,13 @@ J Lose() {
     J count = Ui(Leaf(hud::LifeCountText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 50, 520, 56));
     AddComp(count, Txt("", 36, kTextColor));
     AddChild(lifes, count);
-    AddChild(lifes, TextButton(Leaf(hud::UseLifeButton), "USE A LIFE", kGo, 0, -30, 340, 84, PanelCall("UseLifesBtnClick")));
+    AddChild(lifes, TextButton(Leaf(hud::UseLifeButton), "USE A LIFE", kGo, 0, -30, 340, 84,
+                               PanelCall("UseLifesBtnClick")));
     AddChild(win, lifes);
     AddChild(win, TextButton(Leaf(hud::LoseVideoButton), "WATCH VIDEO", kVideo, -140, -150, 260, 80,
                              PanelCall("AdvertismentBtnClick"), 26));
-    AddChild(win, TextButton(Leaf(hud::LoseMenuButton), "MENU", kStop, 140, -150, 260, 80, PanelCall("Menu"), 26));
+    AddChild(win,
+             TextButton(Leaf(hud::LoseMenuButton), "MENU", kStop, 140, -150, 260, 80, PanelCall("Menu"), 26));
     AddChild(panel, win);
     return panel;
 }
@@ -84,8 +86,10 @@ J AutoShoot() {
     J win = Window(620, 380);
     AddChild(win, Label("Title", "AUTO SHOOT", 44, kTitleColor, 120, 560, 64));
     AddChild(win, Label("Message", "Fire by itself at the zombie you aim at?", 28, kTextColor, 20, 560, 90));
-    AddChild(win, TextButton(Leaf(hud::AutoShootYesButton), "YES", kGo, -130, -110, 220, 84, PanelCall("AutoShootYes")));
-    AddChild(win, TextButton(Leaf(hud::AutoShootNoButton), "NO", kStop, 130, -110, 220, 84, PanelCall("AutoShootNo")));
+    AddChild(win, TextButton(Leaf(hud::AutoShootYesButton), "YES", kGo, -130, -110, 220, 84,
+                             PanelCall("AutoShootYes")));
+    AddChild(win, TextButton(Leaf(hud::AutoShootNoButton), "NO", kStop, 130, -110, 220, 84,
+                             PanelCall("AutoShootNo")));
     AddChild(panel, win);
     return panel;
 }
@@ -97,9 +101,11 @@ J GiftVideo() {
     J icon = Ui("Icon", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 62, 76, 76));
     AddComp(icon, Img("ui/icon-gift", Rgba(0.95f, 0.45f, 0.8f), false));
     AddChild(win, icon);
-    AddChild(win, Label("Message", "Watch a video for 15 pistol bullets, 15 shotgun bullets and 2 power attacks!", 26,
-                        kTextColor, -28, 580, 90));
-    AddChild(win, TextButton(Leaf(hud::GetGiftButton), "WATCH", kVideo, -140, -140, 250, 84, PanelCall("GetGift")));
+    AddChild(win,
+             Label("Message", "Watch a video for 15 pistol bullets, 15 shotgun bullets and 2 power attacks!",
+                   26, kTextColor, -28, 580, 90));
+    AddChild(win, TextButton(Leaf(hud::GetGiftButton), "WATCH", kVideo, -140, -140, 250, 84,
+                             PanelCall("GetGift")));
     AddChild(win, TextButton(Leaf(hud::GiftCloseButton), "NO THANKS", kStop, 140, -140, 250, 84,
                              PanelCall("CloseGiftVideoPanel"), 26));
     AddChild(panel, win);
@@ -111,9 +117,10 @@ J GiftCongrats() {
     J panel = Backdrop(hud::GiftCongratsPanel, 0.2f);
     J win = Window(600, 360);
     AddChild(win, Label("Title", "CONGRATULATIONS!", 44, kTitleColor, 110, 560, 66));
-    AddChild(win, Label("Message", "You got 15 pistol bullets, 15 shotgun bullets and 2 power attacks.", 26, kTextColor,
-                        10, 540, 90));
-    AddChild(win, TextButton(Leaf(hud::GiftCongratsOkButton), "OK", kGo, 0, -110, 240, 84, PanelCall("CloseGiftCongratsPanel")));
+    AddChild(win, Label("Message", "You got 15 pistol bullets, 15 shotgun bullets and 2 power attacks.", 26,
+                        kTextColor, 10, 540, 90));
+    AddChild(win, TextButton(Leaf(hud::GiftCongratsOkButton), "OK", kGo, 0, -110, 240, 84,
+                             PanelCall("CloseGiftCongratsPanel")));
     AddChild(panel, win);
     return panel;
 }
@@ -133,7 +140,8 @@ J PeopleCount() {
     J yet = Ui(Leaf(hud::PPanelYettoSaveText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, -12, 236, 24));
     AddComp(yet, Txt("Yet to Save : 1", 14, Rgba(1, 0.92156863f, 0.015686275f)));
     AddChild(win, yet);
-    AddChild(win, TextButton(Leaf(hud::PeopleCountOkButton), "OK", kGo, 0, -50, 90, 32, PanelCall("PeopleCountPanelOK"), 14));
+    AddChild(win, TextButton(Leaf(hud::PeopleCountOkButton), "OK", kGo, 0, -50, 90, 32,
+                             PanelCall("PeopleCountPanelOK"), 14));
     AddChild(panel, win);
     return panel;
 }
@@ -153,7 +161,9 @@ J ErrorMessage() {
 
 }  // namespace
 
-std::string PanelCall(const char* operation) { return std::string(hud::Canvas) + ":PanelScript." + operation; }
+std::string PanelCall(const char* operation) {
+    return std::string(hud::Canvas) + ":PanelScript." + operation;
+}
 
 void AddPanels(J& canvas) {
     auto text = [](const char* path) { return Ref(path, "Text"); };
@@ -177,7 +187,8 @@ void AddPanels(J& canvas) {
                                                }));
 
     // Under the minimap, clear of the jump button.
-    J pause = RoundButton(Leaf(hud::PauseButton), {1, 1}, -212, -288, 64, Rgba(0.1f, 0.12f, 0.16f, 0.78f), "ui/icon-pause");
+    J pause = RoundButton(Leaf(hud::PauseButton), {1, 1}, -212, -288, 64, Rgba(0.1f, 0.12f, 0.16f, 0.78f),
+                          "ui/icon-pause");
     pause["components"][1]["onClick"] = PanelCall("Pause");
     AddChild(canvas, pause);
     // Over the people counter's row: tapping the counter opens the report.

@@ -13,9 +13,11 @@ J Rect(V3 anchor, V3 pivot, float x, float y, float w, float h);
 J Stretch(float insetX = 0, float insetY = 0);
 J Ui(const std::string& name, J rect);
 J Img(const std::string& sprite, J color, bool raycast = true);
-J Txt(const std::string& text, float size, J color, const std::string& align = "MiddleCenter", bool bold = true);
+J Txt(const std::string& text, float size, J color, const std::string& align = "MiddleCenter",
+      bool bold = true);
 /// A round button with a white icon, tinted.
-J RoundButton(const std::string& name, V3 anchor, float x, float y, float size, J color, const std::string& icon);
+J RoundButton(const std::string& name, V3 anchor, float x, float y, float size, J color,
+              const std::string& icon);
 
 /// A button's click: an operation of the in-game panels' PanelScript on the canvas.
 std::string PanelCall(const char* operation);
