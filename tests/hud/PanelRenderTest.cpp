@@ -1,65 +1,37 @@
 // The in-game panels drawn over the play scene in an offscreen window: each one covers the middle
 // of the screen while shown and is gone once closed.
-#include <memory>
 #include <string>
 
 #include "frontend/LoadingScript.h"
 #include "hud/SceneNames.h"
-#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/FrameRenderer.h"
-#include "platform/render/Window.h"
 #include "savedata/SaveFixture.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenWindow.h"
 
 namespace tvtest {
 namespace {
 
-namespace hud = names::hud;
+constexpr int kWidth = 640, kHeight = 360;
 
 class PanelRenderTest : public SaveTest {
   protected:
     void SetUp() override {
-#ifdef __SANITIZE_ADDRESS__
-        // The offscreen driver and Mesa keep allocations for the life of the process.
-        __lsan_disable();
-#endif
         SaveTest::SetUp();
-        try {
-            window_ = std::make_unique<tv::Window>();
-            window_->Open("panel test", 640, 360);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        if (std::string why = window_.Open(kWidth, kHeight); !why.empty())
+            GTEST_SKIP() << "no offscreen window here: " << why;
     }
-    void TearDown() override {
-        window_.reset();
-        SaveTest::TearDown();
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_enable();
-#endif
-    }
-    std::vector<unsigned char> Draw() {
+    Frame Draw() {
         tv::FrameRenderer::Draw();
-        return window_->ReadPixels();
+        return {window_.Read(), kWidth, kHeight};
     }
     /// Share of the pixels in the middle third of the screen that differ between two frames.
-    double MiddleDiffers(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) const {
-        const int w = tv::Screen::width, h = tv::Screen::height;
-        int n = 0, all = 0;
-        for (int y = h / 3; y < 2 * h / 3; ++y)
-            for (int x = w / 3; x < 2 * w / 3; ++x) {
-                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
-                n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-                ++all;
-            }
-        return static_cast<double>(n) / all;
+    static double MiddleDiffers(const Frame& a, const Frame& b) {
+        const int x0 = kWidth / 3, x1 = 2 * kWidth / 3, y0 = kHeight / 3, y1 = 2 * kHeight / 3;
+        return static_cast<double>(a.Differing(b, x0, y0, x1, y1)) / ((x1 - x0) * (y1 - y0));
     }
 
-    std::unique_ptr<tv::Window> window_;
+    OffscreenWindow window_;
 };
 
 TEST_F(PanelRenderTest, EachPanelCoversTheMiddleWhileShown) {
