@@ -25,7 +25,7 @@ struct Application {
         focusLosses_ = 0;
     }
 
-  private:
+private:
     static inline bool quitRequested_ = false;
     static inline bool focused_ = true;
     static inline std::uint64_t focusLosses_ = 0;
