@@ -313,6 +313,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         if (!click) throw CommandError("Button has no Click operation");
         // The bound operations run guarded inside the click; what they raise is the answer.
         const auto run = click->bind(button, {}, tv::NullRefContext());
+        engine.StartPending();
         RunReported(run);
         return ok;
     }
@@ -330,6 +331,8 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         } catch (const std::exception& e) {
             throw CommandError(type + "." + op + ": " + e.what());
         }
+        // Like a button press: what has not started yet starts first.
+        engine.StartPending();
         Json value;
         RunReported([&] { value = run(); });
         if (info->returnsValue) ok["value"] = value;

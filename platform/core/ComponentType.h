@@ -86,7 +86,7 @@ struct ComponentType {
     const OperationInfo* FindOperation(const std::string& n) const;
 };
 
-/// Class-level statics reachable from the automation interface ("LoadingScript.Level"). The
+/// Class-level statics reachable from the automation interface ("Menu.Level"). The
 /// registry keeps the value each one holds when it is registered (before any scene runs) as its
 /// start value, so that ResetStatics can put all of them back.
 struct StaticInfo {

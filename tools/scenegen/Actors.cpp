@@ -90,6 +90,7 @@ J PlayerComponent() {
         {"CanvasAudio", audio(hud::Canvas)},
         {"BackgroundAudio", audio(hud::BackgroundAudio)},
         {"SkyBoxMaterial", sky},
+        {"panelscript", Ref(hud::Canvas, "PanelScript")},
     });
 }
 

@@ -135,6 +135,7 @@ J Ground(const GroundPlan& plan) {
         Tag(c, names::tag::GroundCheck);
         Layer(c, kIgnoreRaycast);
         AddComp(c, RectBox(r, 0.4f, 1.2f, true));
+        AddComp(c, Comp("GroundCheck"));
         AddChild(checks, c);
     }
     AddChild(ground, checks);
@@ -148,6 +149,7 @@ J Ground(const GroundPlan& plan) {
         Tag(t, names::tag::GroundObjTrigger);
         Layer(t, kIgnoreRaycast);
         AddComp(t, Box({w, 5, d}, {}, true));
+        AddComp(t, Comp("GroundObjTrigger"));
         AddChild(falls, t);
     };
     for (int j = 0; j < kCells; ++j)
@@ -180,6 +182,7 @@ J Ground(const GroundPlan& plan) {
     Tag(abyssTrigger, names::tag::GroundObjTrigger);
     Layer(abyssTrigger, kIgnoreRaycast);
     AddComp(abyssTrigger, Box({480, 3, 480}, {0, 1, 0}, true));
+    AddComp(abyssTrigger, Comp("GroundObjTrigger"));
     AddChild(abyss, abyssTrigger);
     AddChild(ground, abyss);
     return ground;

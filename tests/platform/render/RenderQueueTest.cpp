@@ -8,7 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "support/EngineFixture.h"
-#include "TestMeshes.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/TestMeshes.h"
+#include "support/TestMeshes.h"
 #include "platform/render/Window.h"
 #include "platform/scenefile/SceneFile.h"
 #include "platform/scenefile/SceneRefs.h"
