@@ -155,6 +155,8 @@ TV_REGISTER_COMPONENT(Player) {
     // DrainAttackinDB takes arguments, which the table cannot carry yet.
     t.Operation("ShootingTime", &Player::StartShootingTime);
     t.Operation("WaitAlert", &Player::StartWaitAlert);
+    t.Operation("Punch", &Player::Punch);
+    t.Operation("NormalPose", &Player::StartNormalPose);
     t.Operation("PlayerDie", &Player::PlayerDie);
 }
 

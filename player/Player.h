@@ -188,6 +188,11 @@ public:
     /// Applies `wepon` to the flags, icons, gun models and fire buttons.
     void ArrangeWepon();
 
+    // Punch (PlayerPunch.cpp).
+    /// The punch button: a cross punch, or a combo within a second of the last press; the power
+    /// attack is spent when the punch ends, and only if a blow landed.
+    void Punch();
+
     // Lives, defeat and level end (PlayerLives.cpp).
     /// Marks the player dead and plays the death animation, once; later calls do nothing.
     void PlayerDie();
@@ -220,6 +225,10 @@ private:
     bool InPunchState() const;
 
     void PunchStates();
+    /// Puts both guns away 5 s after it begins, unless the player is dead. Nothing in the game
+    /// starts it; `call` can.
+    tv::Sequence NormalPose();
+    void StartNormalPose() { StartSequence(NormalPose()); }
 
     /// One gun's counter, display, pickup, messages, sounds, effects, damage and auto-shoot figures.
     struct Gun;
