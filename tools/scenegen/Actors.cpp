@@ -152,9 +152,9 @@ J PlayerObject() {
         const char* hand;
     } fists[] = {{object::LeftPunch, -0.27f, "Hand.L"}, {object::RightPunch, 0.27f, "Hand.R"}};
     for (const auto& fist : fists) {
-        J hit = Obj(fist.name, {fist.x, 0.8f, 0.03f});
+        J hit = Obj(fist.name, {fist.x, 0.68f, 0.03f});
         Layer(hit, kIgnoreRaycast);
-        AddComp(hit, Sphere(0.22f, {}, true));
+        AddComp(hit, Sphere(0.18f, {}, true));
         AddComp(hit, hold(fist.hand));
         AddComp(hit, Comp("PlayerAtack"));
         AddChild(p, hit);
