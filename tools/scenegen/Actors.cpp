@@ -138,10 +138,10 @@ J PlayerObject() {
     AddComp(tonic, hold("Hand.L"));
     AddChild(p, tonic);
 
-    J leftGlow = Particles(object::LeftPunchVfx, "PowerFist", {-0.27f, 0.8f, 0.03f});
+    J leftGlow = Particles(object::LeftPunchVfx, "PunchGlow", {-0.27f, 0.8f, 0.03f});
     AddComp(leftGlow, hold("Hand.L"));
     AddChild(p, leftGlow);
-    J rightGlow = Particles(object::RightPunchVfx, "PowerFist", {0.27f, 0.8f, 0.03f});
+    J rightGlow = Particles(object::RightPunchVfx, "PunchGlow", {0.27f, 0.8f, 0.03f});
     AddComp(rightGlow, hold("Hand.R"));
     AddChild(p, rightGlow);
     // Punch hitboxes on the fists: the punches' poses drive them into what stands in front, each
