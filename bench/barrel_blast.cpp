@@ -27,7 +27,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 class BlastScene {
-public:
+  public:
     explicit BlastScene(int zombies) {
         tv::Log::SetConsole(false);
         engine_ = std::make_unique<tv::Engine>();
@@ -77,7 +77,7 @@ public:
     }
     tv::Engine& engine() { return *engine_; }
 
-private:
+  private:
     static constexpr glm::vec3 kCentre{20, 0.5f, 20};
     /// Rings of zombies round the blasts, 1 to 8 m out.
     static glm::vec3 Spot(int i) {

@@ -20,18 +20,18 @@ class Object;
 class BarrelBulletScript : public tv::Component {
     friend struct tv::TypeDescriber<BarrelBulletScript>;
 
-public:
+  public:
     bool NoExploation = false;  ///< set by the shot: the barrel had already burst, so nothing is harmed
 
     void Start() override;
 
-private:
+  private:
     struct Ring;
 
     std::vector<tv::Handle<tv::Collider>> CloseObjectColiders;   ///< within 2.2 m, as the physics found them
     std::vector<tv::Handle<tv::Collider>> MediumObjectColiders;  ///< within 6 m
     std::vector<tv::Handle<tv::Collider>> LongObjectColiders;    ///< within 9 m
-    tv::Handle<tv::AudioSource> BarrelBulletAudio;               ///< first audio source on the object or below
+    tv::Handle<tv::AudioSource> BarrelBulletAudio;  ///< first audio source on the object or below
 
     /// Throws and hurts what `struck` carries, if the ring reaches it and no blast has marked it.
     void Reach(tv::Object& struck, const Ring& ring);

@@ -16,7 +16,7 @@ class Transform;
 class BarrelScript : public tv::Component {
     friend struct tv::TypeDescriber<BarrelScript>;
 
-public:
+  public:
     bool Bullethit = false;  ///< the barrel has burst
 
     /// A bullet met the barrel where `BulletTransform` (the explosion object) stands: pushes the
@@ -28,6 +28,6 @@ public:
     void Start() override;
     void OnTriggerStay(tv::Collider& other) override;
 
-private:
+  private:
     glm::vec3 MoveDirectionPush{0.0f};  ///< the last push, not normalised (y is 0.3)
 };

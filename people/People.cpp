@@ -113,8 +113,12 @@ void People::PeopleHit(const tv::Transform& HitTransform, const std::string& Imp
     moveDirectionPush.y = 0.3f;
     // Any other ring only spins the person.
     float strength = 0;
-    if (ImpactSize == "CLOSE") strength = 700;
-    else if (ImpactSize == "MEDIUM") strength = 500;
-    else if (ImpactSize == "LONG") strength = 300;
+    if (ImpactSize == "CLOSE") {
+        strength = 700;
+    } else if (ImpactSize == "MEDIUM") {
+        strength = 500;
+    } else if (ImpactSize == "LONG") {
+        strength = 300;
+    }
     if (strength > 0) body.AddForce(moveDirectionPush * strength, tv::ForceMode::Force);
 }

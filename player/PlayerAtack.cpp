@@ -35,7 +35,8 @@ void PlayerAtack::OnTriggerEnter(tv::Collider& other) {
 
     // Looked up first: a blow that cannot land changes nothing.
     Target* health = struck.GetComponentInParent<Target>();
-    if (!health) throw std::runtime_error("the zombie \"" + struck.path() + "\" has no Target to take the punch");
+    if (!health)
+        throw std::runtime_error("the zombie \"" + struck.path() + "\" has no Target to take the punch");
     tv::AudioSource& audio = tv::Need(ActionAudio, "PlayerAtack.ActionAudio");
     Punching = true;
     audio.PlayOneShot(PunchSound);

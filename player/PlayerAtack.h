@@ -14,13 +14,13 @@ class Collider;
 class PlayerAtack : public tv::Component {
     friend struct tv::TypeDescriber<PlayerAtack>;
 
-public:
+  public:
     static inline bool Punching = false;  ///< a blow landed during the current punch animation
 
     void Start() override;
     void OnTriggerEnter(tv::Collider& other) override;
 
-private:
+  private:
     tv::Handle<tv::AudioSource> ActionAudio;  ///< the player's PlayerActionAudioSource
     tv::AudioClipRef PunchSound;              ///< the clip slot PlayerPunchSound, copied at start
 };

@@ -52,7 +52,8 @@ void ShootBarrel(tv::Object& barrel, const tv::RaycastHit& hit, const tv::Handle
     tv::Object& blast = tv::Instantiate(original, hit.point, tv::math::LookRotation(hit.normal));
     blast.GetComponent<BarrelBulletScript>()->NoExploation = burst;
     if (!burst) {
-        if (tv::ParticleSystem* fireball = blast.GetComponentInChildren<tv::ParticleSystem>()) fireball->Play();
+        tv::ParticleSystem* fireball = blast.GetComponentInChildren<tv::ParticleSystem>();
+        if (fireball) fireball->Play();
     }
     body.constraints = tv::RigidbodyConstraints::None;
     body.mass = 1;

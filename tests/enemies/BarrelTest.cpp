@@ -26,9 +26,9 @@ namespace {
 
 using Clips = GameSceneAudioSourceClips;
 constexpr float kStep = 0.02f;
-constexpr float kZombieMass = 500;     // what a zombie weighs once it has started
-const glm::vec3 kEye{5, 0.5f, -10};    // the camera
-const glm::vec3 kAhead{5, 0.5f, 0};    // a barrel's middle, 10 m in front of the camera
+constexpr float kZombieMass = 500;   // what a zombie weighs once it has started
+const glm::vec3 kEye{5, 0.5f, -10};  // the camera
+const glm::vec3 kAhead{5, 0.5f, 0};  // a barrel's middle, 10 m in front of the camera
 constexpr float kBarrelRadius = 0.34f;
 constexpr const char* kZombie = "DynamicZombies/Z";
 constexpr const char* kPerson = "ReleasedPeople/Boss";
@@ -44,23 +44,26 @@ class BarrelTest : public EnemyTest {
               {{{"type", "ParticleSystem"}, {"playOnAwake", false}, {"looping", false}, {"duration", 1}},
                {{"type", "BarrelBulletScript"}}}},
              {"children",
-              {{{"name", "BlastAudio"}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
+              {{{"name", "BlastAudio"},
+                {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
         PlayerFields()["ImpactExploationVfx"] = {{"template", "ImpactExploationVfx"}};
         PlayerFields()["PistolVfx"] = "Player/PistolGO/Muzzle";
         SceneObject("Player/PistolGO")["children"] = {
             {{"name", "Muzzle"}, {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}}};
         AddZombie("DynamicZombies", "Z", 40);
         GroupChildren("ReleasedPeople")
-            .push_back({{"name", "Boss"},
-                        {"position", {-40, 0, 0}},
-                        {"components",
-                         {{{"type", "Rigidbody"}, {"mass", 60}, {"constraints", 112}},
-                          {{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.7}, {"center", {0, 0.85, 0}}},
-                          {{"type", "People"}, {"Released", true}}}},
-                        {"children",
-                         {{{"name", "BossAudio"}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
-        Scene()["objects"].push_back({{"name", "Barrels"},
-                                      {"children", {Barrel("Whole", true), Barrel("Bare", false)}}});
+            .push_back(
+                {{"name", "Boss"},
+                 {"position", {-40, 0, 0}},
+                 {"components",
+                  {{{"type", "Rigidbody"}, {"mass", 60}, {"constraints", 112}},
+                   {{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.7}, {"center", {0, 0.85, 0}}},
+                   {{"type", "People"}, {"Released", true}}}},
+                 {"children",
+                  {{{"name", "BossAudio"},
+                    {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
+        Scene()["objects"].push_back(
+            {{"name", "Barrels"}, {"children", {Barrel("Whole", true), Barrel("Bare", false)}}});
     }
 
     /// A barrel as the map has them, 200 m below the ground until a test places it.
@@ -91,7 +94,8 @@ class BarrelTest : public EnemyTest {
 
     /// A blast at `at`, burst inside the next step.
     tv::Object& Blast(glm::vec3 at, bool noExploation = false) {
-        tv::Object& blast = tv::Instantiate(*tv::Templates::Find("ImpactExploationVfx"), at, glm::quat(1, 0, 0, 0));
+        tv::Object& blast =
+            tv::Instantiate(*tv::Templates::Find("ImpactExploationVfx"), at, glm::quat(1, 0, 0, 0));
         blast.GetComponent<BarrelBulletScript>()->NoExploation = noExploation;
         Step();
         return blast;
@@ -112,7 +116,9 @@ class BarrelTest : public EnemyTest {
         const tv::Animator& a = *player().GetComponent<tv::Animator>();
         return a.IsInTransition() ? a.nextState().name : a.GetCurrentStateName();
     }
-    std::string LastPlayed(const std::string& path) { return Ok("get " + path + " AudioSource.lastPlayed")["value"]; }
+    std::string LastPlayed(const std::string& path) {
+        return Ok("get " + path + " AudioSource.lastPlayed")["value"];
+    }
     static std::size_t Blasts() { return tv::Object::FindGameObjectsWithTag("Blast").size(); }
     std::string Counter() { return Obj("HUD/txtPistolBullets").GetComponent<tv::Text>()->text; }
     void ChoosePistol() {
@@ -324,7 +330,8 @@ TEST_P(AutoBarrel, AutoShootFiresAtAWholeBarrelOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Barrel, AutoBarrel,
-                         ::testing::Values(AutoBarrelCase{"Whole", false, true}, AutoBarrelCase{"Burst", true, false}),
+                         ::testing::Values(AutoBarrelCase{"Whole", false, true},
+                                           AutoBarrelCase{"Burst", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BarrelTest, StandingInAWholeBarrelBurnsHalfAPointEachStep) {
@@ -332,7 +339,7 @@ TEST_F(BarrelTest, StandingInAWholeBarrelBurnsHalfAPointEachStep) {
     player().GetComponent<tv::Rigidbody>()->isKinematic = true;
     tv::Object& barrel = PutBarrel("Whole", {0, 0.5f, 30});
     player().transform().SetPosition({1, 0, 30});  // clear of the barrel, inside its burning volume
-    Step();                                         // the contact begins
+    Step();                                        // the contact begins
     Step(10);
     EXPECT_FLOAT_EQ(PlayerHealth().Hitpoint, 95);
     barrel.GetComponent<BarrelScript>()->Bullethit = true;

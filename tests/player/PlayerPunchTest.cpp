@@ -74,9 +74,13 @@ class PunchTest : public EnemyTest {
     }
 
     tv::Animator& Anim() { return *player().GetComponent<tv::Animator>(); }
-    int Stored() { return SaveStore::ReadInt(SaveValue::Power, DbScript::ConnectionString, EncryptandDecrypt()); }
+    int Stored() {
+        return SaveStore::ReadInt(SaveValue::Power, DbScript::ConnectionString, EncryptandDecrypt());
+    }
     std::string Counter() { return Obj("HUD/txtPunchCount").GetComponent<tv::Text>()->text; }
-    void SetCounter(const std::string& text) { Obj("HUD/txtPunchCount").GetComponent<tv::Text>()->text = text; }
+    void SetCounter(const std::string& text) {
+        Obj("HUD/txtPunchCount").GetComponent<tv::Text>()->text = text;
+    }
     std::string Alert() { return Obj("HUD/AlertGo/AlertText").GetComponent<tv::Text>()->text; }
     int ZombieHealth(const std::string& zombie) { return Health(Path(zombie)).Health; }
 };
@@ -252,7 +256,8 @@ TEST_P(RefusedPunch, OrdersNothing) {
     EXPECT_EQ(Alert(), c.alert);
     EXPECT_FALSE(player().punch);
     EXPECT_FALSE(Anim().GetBool("punch") || Anim().GetBool("multipunch"));
-    EXPECT_EQ(Ok("get Audio/Canvas AudioSource.lastPlayed")["value"], c.canvasClip ? (*c.canvasClip)->name() : before);
+    EXPECT_EQ(Ok("get Audio/Canvas AudioSource.lastPlayed")["value"],
+              c.canvasClip ? (*c.canvasClip)->name() : before);
     EXPECT_EQ(Counter(), c.counter);
 }
 

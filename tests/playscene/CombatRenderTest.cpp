@@ -1,6 +1,7 @@
 // The punch and a barrel blast drawn in the real play scene in an offscreen window, at a phone's
-// landscape size: the glowing fists and the fireball reach the screen and fill a fair part of it. With TARNVALE_SHOTS set to
-// a folder, each test also writes its frames there as PNG files, to be looked at.
+// landscape size: the glowing fists and the fireball reach the screen and fill a fair part of
+// it. With TARNVALE_SHOTS set to a folder, each test also writes its frames there as PNG files,
+// to be looked at.
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -62,7 +63,9 @@ class CombatRenderTest : public SaveTest {
 #endif
     }
 
-    Player& player() { return Player::Find("the test"); }
+    Player& player() {
+        return Player::Find("the test");
+    }
     /// A screaming war zombie (it stands and never strikes) at `at`, facing `face`.
     tv::Object& ZombieAt(glm::vec3 at, glm::vec3 face) {
         tv::Object& group = tv::Object::RequireWithTag(names::tag::DynamicZombies, "the test");

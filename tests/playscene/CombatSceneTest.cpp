@@ -48,15 +48,18 @@ class CombatSceneTest : public SaveTest {
     tv::Object& ZombieAhead(float ahead) {
         const tv::Transform& self = player().transform();
         tv::Object& group = tv::Object::RequireWithTag(names::tag::DynamicZombies, "the test");
-        tv::Object& zombie = tv::Instantiate(*tv::Templates::Find(names::templates::WarZombie),
-                                             self.position() + self.forward() * ahead, self.rotation(), &group);
+        tv::Object& zombie =
+            tv::Instantiate(*tv::Templates::Find(names::templates::WarZombie),
+                            self.position() + self.forward() * ahead, self.rotation(), &group);
         // The map's zombie templates may not carry their brain and health yet.
         if (!zombie.GetComponent<Enemy>()) zombie.AddComponent<Enemy>();
         if (!zombie.GetComponent<Target>()) zombie.AddComponent<Target>();
         zombie.GetComponent<Enemy>()->IsScream = true;
         return zombie;
     }
-    tv::Text& Counter(const char* path) { return *tv::Object::RequireNamed(path, "the test").GetComponent<tv::Text>(); }
+    tv::Text& Counter(const char* path) {
+        return *tv::Object::RequireNamed(path, "the test").GetComponent<tv::Text>();
+    }
 };
 
 TEST_F(CombatSceneTest, ThePunchButtonsCrossPunchLandsOnAZombieInFront) {
@@ -103,7 +106,8 @@ TEST_F(CombatSceneTest, AShotBurstsOneOfTheMapsBarrelsAmongZombies) {
     EXPECT_TRUE(blast->GetComponent<tv::ParticleSystem>()->isPlaying());
     EXPECT_EQ(zombie.GetComponent<Target>()->Health, 0);
     EXPECT_EQ(zombie.GetComponent<Enemy>()->ImpactName, "CLOSE");
-    EXPECT_EQ(player().GetComponent<HealthScript>()->Hitpoint, health) << "the player stands beyond the rings";
+    EXPECT_EQ(player().GetComponent<HealthScript>()->Hitpoint, health)
+        << "the player stands beyond the rings";
 }
 
 }  // namespace
