@@ -5,9 +5,9 @@
 //
 // One class, its operations split by concern: PlayerSetup.cpp (the level set-up before the first
 // frame, missions, placement, the alert box), PlayerController.cpp (the physics step: situations,
-// joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch states of
-// the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and off), PlayerShooting.cpp
-// (a shot, what it meets, automatic fire), PlayerLives.cpp (defeat).
+// joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch button and
+// the punch states of the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and
+// off), PlayerShooting.cpp (a shot, what it meets, automatic fire), PlayerLives.cpp (defeat).
 //
 // The fields are grouped by the concern that uses them, the level designer's ("scene") fields
 // first in each group, then run-time state. The field table in Player.cpp keeps the designer's
