@@ -58,6 +58,7 @@ TV_REGISTER_COMPONENT(People) {
     t.Field("ImpactSize", &People::ImpactSize);
 
     t.Operation("BindAudio", &People::BindAudio);
+    t.Operation("PlayAudio", &People::PlayAudio);
 }
 
 void People::Start() {

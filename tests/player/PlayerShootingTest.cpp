@@ -329,7 +329,7 @@ TEST_F(ShootingTest, ACounterThatIsNotANumberIsLoggedAndChangesNothing) {
     Aim({5, kEye, -10});
     Place("Zombie", 10);
     Counter("txtPistolBullets").text = "12x";
-    Ok("call #PlayerHeadGo Player.Shoot");
+    Failed("call #PlayerHeadGo Player.Shoot");
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("Player.txtPistolBullets does not hold a whole number: \"12x\""),
               std::string::npos);
