@@ -20,7 +20,7 @@ constexpr float kBurn = 0.5f;          ///< hit points a whole barrel takes each
 TV_REGISTER_COMPONENT(BarrelScript) {
     t.Field("Bullethit", &BarrelScript::Bullethit);
     t.State("MoveDirectionPush", &BarrelScript::MoveDirectionPush);
-    // HitBarrel takes the explosion's transform, which the operation table cannot carry yet.
+    t.Operation("HitBarrel", &BarrelScript::HitBarrelBy);
 }
 
 void BarrelScript::Start() {
@@ -46,6 +46,10 @@ void BarrelScript::HitBarrel(const tv::Transform& BulletTransform) {
     transform().Rotate({0, kBurstTurn, 0}, tv::Space::Self);
     if (tv::ParticleSystem* fire = GetComponentInChildren<tv::ParticleSystem>()) fire->Stop();
     Bullethit = true;
+}
+
+void BarrelScript::HitBarrelBy(tv::Object& bullet) {
+    HitBarrel(bullet.transform());
 }
 
 void BarrelScript::OnTriggerStay(tv::Collider& other) {

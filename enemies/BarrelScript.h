@@ -9,6 +9,7 @@
 
 namespace tv {
 class Collider;
+class Object;
 class Rigidbody;
 class Transform;
 }  // namespace tv
@@ -30,4 +31,7 @@ class BarrelScript : public tv::Component {
 
   private:
     glm::vec3 MoveDirectionPush{0.0f};  ///< the last push, not normalised (y is 0.3)
+
+    /// HitBarrel by name (`call`): the operation table passes objects, not transforms.
+    void HitBarrelBy(tv::Object& bullet);
 };

@@ -353,7 +353,7 @@ TEST_F(BarrelTest, ABarrelWithoutItsBodyIsLoggedAndNothingBursts) {
     player().AutoShootNo();
     tv::Object& barrel = PutBarrel("Bare");
     Place(kZombie, kAhead, 1.5f, 0.5f);
-    Ok("call #PlayerHeadGo Player.Shoot");
+    EXPECT_EQ(Failed("call #PlayerHeadGo Player.Shoot"), "the barrel \"Barrels/Bare\" has no Rigidbody");
     Step();
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("the barrel \"Barrels/Bare\" has no Rigidbody"), std::string::npos)
@@ -364,6 +364,20 @@ TEST_F(BarrelTest, ABarrelWithoutItsBodyIsLoggedAndNothingBursts) {
     EXPECT_TRUE(Obj("Barrels/Bare/Fire").GetComponent<tv::ParticleSystem>()->isEmitting());
     EXPECT_EQ(Health(kZombie).Health, 100);
     EXPECT_EQ(Counter(), "29") << "the gun has fired";
+}
+
+TEST_F(BarrelTest, HitBarrelCanBeCalledByNameWithTheBulletsObject) {
+    BeginBlasts();
+    tv::Object& barrel = PutBarrel("Whole", {0, 0.5f, 30});
+    tv::Object& bullet = Make("Bullet");
+    bullet.transform().SetPosition({0, 0.5f, 29});
+    Ok("call Barrels/Whole BarrelScript.HitBarrel \"Bullet\"");
+    EXPECT_TRUE(barrel.GetComponent<BarrelScript>()->Bullethit);
+    EXPECT_NEAR(barrel.transform().eulerAngles().y, 50, 1e-3f);
+    const nlohmann::json push = Ok("get Barrels/Whole BarrelScript.MoveDirectionPush")["value"];
+    EXPECT_NEAR(push[1].get<float>(), 0.3f, 1e-6f) << push.dump();
+    EXPECT_NEAR(push[2].get<float>(), 1, 1e-6f) << push.dump();
+    EXPECT_NE(Failed("call Barrels/Whole BarrelScript.HitBarrel"), "");
 }
 
 }  // namespace

@@ -16,16 +16,12 @@
 #include "platform/core/Screen.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/FrameRenderer.h"
-#include "platform/render/Window.h"
 #include "platform/scenefile/Templates.h"
 #include "platform/ui/Text.h"
 #include "player/CameraScript.h"
 #include "player/Player.h"
 #include "savedata/SaveFixture.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenWindow.h"
 
 namespace tvtest {
 namespace {
@@ -33,17 +29,10 @@ namespace {
 class CombatRenderTest : public SaveTest {
   protected:
     void SetUp() override {
-#ifdef __SANITIZE_ADDRESS__
-        // The offscreen driver and Mesa keep allocations for the life of the process.
-        __lsan_disable();
-#endif
         SaveTest::SetUp();
-        try {
-            window_ = std::make_unique<tv::Window>();
-            window_->Open("combat test", 960, 540);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        std::string why;
+        window_ = &OffscreenWindow::Shared(960, 540, &why);
+        if (!window_->isOpen()) GTEST_SKIP() << "no offscreen window here: " << why;
         tv::Animator::evaluatePoses = true;
         MakeSave();
         LoadingScript::Level = 1;
@@ -56,16 +45,10 @@ class CombatRenderTest : public SaveTest {
     void TearDown() override {
         tv::Animator::evaluatePoses = false;
         LoadingScript::Level = 0;
-        window_.reset();
         SaveTest::TearDown();
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_enable();
-#endif
     }
 
-    Player& player() {
-        return Player::Find("the test");
-    }
+    Player& player() { return Player::Find("the test"); }
     /// A screaming war zombie (it stands and never strikes) at `at`, facing `face`.
     tv::Object& ZombieAt(glm::vec3 at, glm::vec3 face) {
         tv::Object& group = tv::Object::RequireWithTag(names::tag::DynamicZombies, "the test");
@@ -81,9 +64,9 @@ class CombatRenderTest : public SaveTest {
         tv::FrameRenderer::Draw();
         if (const char* dir = std::getenv("TARNVALE_SHOTS")) {
             std::string error;
-            EXPECT_TRUE(window_->SaveScreenshot(std::string(dir) + "/" + shot + ".png", &error)) << error;
+            EXPECT_TRUE(window_->Save(std::string(dir) + "/" + shot + ".png", &error)) << error;
         }
-        return window_->ReadPixels();
+        return window_->Read();
     }
     /// Pixels of the play area round the middle of the screen (clear of the HUD) that have the
     /// fire's colour (`fire`) or the fists' bright blue glow.
@@ -101,7 +84,7 @@ class CombatRenderTest : public SaveTest {
         return n;
     }
 
-    std::unique_ptr<tv::Window> window_;
+    OffscreenWindow* window_ = nullptr;
 };
 
 TEST_F(CombatRenderTest, APunchLandingShowsTheGlowingFists) {
