@@ -160,6 +160,8 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("Drink", &Player::Drink);
     t.Operation("WaitDrink", &Player::StartWaitDrink);
     t.Operation("Playerfall", &Player::Playerfall);
+    t.Operation("Punch", &Player::Punch);
+    t.Operation("NormalPose", &Player::StartNormalPose);
     t.Operation("PlayerDie", &Player::PlayerDie);
     t.Operation("LoseTrigger", &Player::StartLoseTrigger);
     t.Operation("LifesCount", &Player::LifesCount);

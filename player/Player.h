@@ -5,10 +5,10 @@
 //
 // One class, its operations split by concern: PlayerSetup.cpp (the level set-up before the first
 // frame, missions, placement, the alert box), PlayerController.cpp (the physics step: situations,
-// joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch states of
-// the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and off), PlayerShooting.cpp
-// (a shot, what it meets, automatic fire), PlayerHealth.cpp (drinking), PlayerFall.cpp (the fall
-// decision), PlayerLives.cpp (defeat, coming back, the level's end).
+// joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch button and
+// the punch states of the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and
+// off), PlayerShooting.cpp (a shot, what it meets, automatic fire), PlayerHealth.cpp (drinking),
+// PlayerFall.cpp (the fall decision), PlayerLives.cpp (defeat, coming back, the level's end).
 //
 // The fields are grouped by the concern that uses them, the level designer's ("scene") fields
 // first in each group, then run-time state. The field table in Player.cpp keeps the designer's
@@ -194,6 +194,11 @@ public:
     /// Applies `wepon` to the flags, icons, gun models and fire buttons.
     void ArrangeWepon();
 
+    // Punch (PlayerPunch.cpp).
+    /// The punch button: a cross punch, or a combo within a second of the last press; the power
+    /// attack is spent when the punch ends, and only if a blow landed.
+    void Punch();
+
     // Health and pickups (PlayerHealth.cpp).
     /// Drinks a health drink: full health at once, then 2.9 s of drinking with the bottle in hand.
     void Drink();
@@ -248,6 +253,10 @@ private:
     bool InPunchState() const;
 
     void PunchStates();
+    /// Puts both guns away 5 s after it begins, unless the player is dead. Nothing in the game
+    /// starts it; `call` can.
+    tv::Sequence NormalPose();
+    void StartNormalPose() { StartSequence(NormalPose()); }
 
     /// One gun's counter, display, pickup, messages, sounds, effects, damage and auto-shoot figures.
     struct Gun;

@@ -254,7 +254,9 @@ J Hud() {
     Inactive(fire);
     fire["components"][1]["onClick"] = PlayerCall("Shoot");
     AddChild(canvas, fire);
-    AddChild(canvas, RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
+    J punch = RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist");
+    punch["components"][1]["onClick"] = PlayerCall("Punch");
+    AddChild(canvas, punch);
     J jump = RoundButton(Leaf(hud::JumpButton), {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");
     jump["components"][1]["onClick"] = PlayerCall("Playerjump");
     AddChild(canvas, jump);

@@ -309,6 +309,7 @@ J Barrel(int k, float x, float z) {
     Tag(barrel, names::tag::Barrel);
     AddComp(barrel, Comp("Rigidbody", {{"mass", 20}, {"constraints", 126}}));
     AddComp(barrel, Capsule(0.34f, 1.0f));
+    AddComp(barrel, Comp("BarrelScript"));
     J mesh = Obj("Mesh", {0, -0.5f, 0}, {}, {1.1f, 1.09f, 1.1f});
     AddComp(mesh, Mesh("barrel", false, true));
     AddChild(barrel, mesh);

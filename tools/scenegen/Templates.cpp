@@ -147,6 +147,7 @@ std::vector<J> Templates() {
     t.push_back(Effect(ImpactPistolVfx, "BulletImpact"));
     t.push_back(Effect(ImpactShotGunVfx, "BulletImpact"));
     J blast = Effect(ImpactExploationVfx, "Explosion");
+    AddComp(blast, Comp("BarrelBulletScript"));
     AddChild(blast, AudioChild(object::BlastAudio, 0.8f));
     t.push_back(blast);
     t.push_back(Effect(RespawnVfx, "SpawnSmoke"));
