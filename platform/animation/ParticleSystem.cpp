@@ -153,6 +153,7 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() {
     live_.clear();
     view_.clear();
+    viewStale_ = false;
     if (!emitting_) playing_ = false;
 }
 
@@ -241,10 +242,11 @@ void ParticleSystem::Simulate(double dt) {
         } while (remaining > 1e-12);
     }
     if (!emitting_ && live_.empty()) playing_ = false;
-    RebuildView();
+    viewStale_ = true;
 }
 
-void ParticleSystem::RebuildView() {
+void ParticleSystem::RebuildView() const {
+    viewStale_ = false;
     view_.resize(live_.size());
     for (std::size_t i = 0; i < live_.size(); ++i) {
         const Live& p = live_[i];

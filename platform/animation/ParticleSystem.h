@@ -61,8 +61,12 @@ public:
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }
     std::size_t particleCount() const { return live_.size(); }
-    /// The live particles, oldest first (updated once a frame).
-    const std::vector<Particle>& particles() const { return view_; }
+    /// The live particles, oldest first (updated once a frame; worked out when first asked for,
+    /// so headless runs that draw nothing never pay for it).
+    const std::vector<Particle>& particles() const {
+        if (viewStale_) RebuildView();
+        return view_;
+    }
 
     /// Advances the simulation (LateUpdate does this with Time::deltaTime).
     void Simulate(double dt);
@@ -86,10 +90,11 @@ private:
     void Emit(int count);
     float Next();  ///< uniform in [0, 1]
     float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Next(); }
-    void RebuildView();
+    void RebuildView() const;
 
     std::vector<Live> live_;
-    std::vector<Particle> view_;
+    mutable std::vector<Particle> view_;
+    mutable bool viewStale_ = false;  // the simulation moved on since view_ was made
     std::string appliedPreset_;
     std::uint64_t rng_ = 0;
     std::uint32_t plays_ = 0;

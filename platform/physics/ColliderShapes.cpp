@@ -75,6 +75,23 @@ ShapeKey MakeShapeKey(const Collider& c, const glm::vec3& scale) {
     return k;
 }
 
+bool ShapeKeyHolds(const Collider& c, const glm::vec3& scale, const ShapeKey& k) {
+    if (c.kind() != k.kind || c.isTrigger != k.trigger || c.center != k.center || scale != k.scale) return false;
+    switch (k.kind) {
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider&>(c).size == k.size;
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider&>(c).radius == k.radius;
+        case Collider::Kind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return cap.radius == k.radius && cap.height == k.height && cap.direction == k.direction;
+        }
+        case Collider::Kind::Mesh:
+            break;
+    }
+    return MakeShapeKey(c, scale) == k;
+}
+
 }  // namespace detail
 
 void PhysicsWorld::Impl::ReleaseShape(ColliderRecord& r) {

@@ -160,9 +160,9 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
         if (owner != r.owner) SetOwner(r, owner);
         r.ownerKnown = true;
     }
-    ShapeKey k = MakeShapeKey(c, moved ? glm::abs(t.lossyScale()) : r.key.scale);
-    if (!(k == r.key)) {
-        r.key = std::move(k);
+    const glm::vec3 scale = moved ? glm::abs(t.lossyScale()) : r.key.scale;
+    if (!detail::ShapeKeyHolds(c, scale, r.key)) {
+        r.key = MakeShapeKey(c, scale);
         r.dirty = true;
     }
     const int layer = ClampLayer(c.gameObject().layer);

@@ -144,6 +144,9 @@ bool LayersCollide(int a, int b);
 
 /// What the collider's shape is now, at this absolute scale.
 ShapeKey MakeShapeKey(const Collider& c, const glm::vec3& scale);
+/// MakeShapeKey(c, scale) == k, without making a key for the shapes that have no mesh (the
+/// whole sync asks it of every collider every step).
+bool ShapeKeyHolds(const Collider& c, const glm::vec3& scale, const ShapeKey& k);
 
 constexpr btScalar kFriction = 0.6f;
 constexpr float kPoseTolerance = 1e-5f;  // a member moved in its body by more than this rebuilds the body
