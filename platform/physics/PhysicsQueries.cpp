@@ -19,14 +19,6 @@ namespace {
 // Rays longer than this are cut to it (a float fraction of it still resolves below a millimetre).
 constexpr float kLongestRay = 10000.0f;
 
-PhysicsWorld::Impl* QueryWorld() {
-    if (!Engine::Exists()) return nullptr;
-    auto* world = Engine::Current().FindSystem<PhysicsWorld>();
-    if (!world) return nullptr;
-    world->impl().SyncIfNeeded();
-    return &world->impl();
-}
-
 bool HitsTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::UseGlobal ? Physics::queriesHitTriggers
                                                    : q == QueryTriggerInteraction::Collide;
@@ -44,13 +36,27 @@ struct Filter {
         return triggers || !c.isTrigger;
     }
     // A body's node is looked at child by child.
+    bool MayAccept(const Node& n) const {
+        if (n.collider) return Accepts(*n.collider);
+        return n.body && !n.body->children.empty();
+    }
     bool MayAccept(const btBroadphaseProxy* proxy) const {
         const Node* n = detail::NodeOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!n) return false;
-        if (n->collider) return Accepts(*n->collider);
-        return n->body && !n->body->children.empty();
+        return n && MayAccept(*n);
     }
 };
+
+// The world brought up to date for a query through `filter`: what moved is synced and the stale
+// boxes of whatever the query may hit are made.
+PhysicsWorld::Impl* QueryWorld(const Filter& filter) {
+    if (!Engine::Exists()) return nullptr;
+    auto* world = Engine::Current().FindSystem<PhysicsWorld>();
+    if (!world) return nullptr;
+    PhysicsWorld::Impl& w = world->impl();
+    w.SyncIfNeeded();
+    w.FlushBoxes([&](const Node& n) { return filter.MayAccept(n); });
+    return &w;
+}
 
 struct RayHit {
     ColliderRecord* record;
@@ -169,7 +175,7 @@ bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDista
              std::vector<RaycastHit>& out) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
-    PhysicsWorld::Impl* w = QueryWorld();
+    PhysicsWorld::Impl* w = QueryWorld(filter);
     if (!w) return false;
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
@@ -205,7 +211,7 @@ bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDista
 }
 
 std::vector<ColliderRecord*> Overlapping(btCollisionShape& shape, const btTransform& pose, Filter filter) {
-    PhysicsWorld::Impl* w = QueryWorld();
+    PhysicsWorld::Impl* w = QueryWorld(filter);
     if (!w) return {};
     btCollisionObject probe;
     probe.setCollisionShape(&shape);

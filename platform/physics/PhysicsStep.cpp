@@ -74,13 +74,13 @@ void PhysicsWorld::Impl::Step(double dt) {
     Sync();
     if (world->getGravity() != ToBt(Physics::gravity)) world->setGravity(ToBt(Physics::gravity));
     for (auto& b : bodies) ApplyPending(*b, dt);
+    FlushBoxes([](const Node&) { return true; });
     // maxSubSteps 0: exactly one internal step of dt, no interpolation.
     world->stepSimulation(static_cast<btScalar>(dt), 0);
     SleepWokenNodes();  // tested now; what the write-back moves wakes again
     anySleeping = false;
     for (auto& b : bodies) WriteBack(*b);
     Transform::ClearMoved();  // what the step wrote is known
-    aabbsStale = true;
     syncedTransforms = Transform::anyVersion();
     Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());
     DispatchTriggers(CollectTouching());
@@ -137,6 +137,7 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
         t.SetPositionAndRotation(bullet::PositionOf(frame) - q * b.com, q);
         // What physics wrote is no teleport.
         b.version = t.version();
+        MarkBoxStale(b.node);
         for (ColliderRecord* m : b.members) m->version = m->collider->transform().version();
         PlaceFollowers(b);
     }

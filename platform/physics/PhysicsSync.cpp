@@ -39,7 +39,6 @@ void PhysicsWorld::Impl::SyncIfNeeded() {
     } else if (Transform::anyVersion() != syncedTransforms) {
         SyncMoved();
     }
-    if (aabbsStale) RefreshAabbs();
 }
 
 PhysicsWorld::Impl::Role PhysicsWorld::Impl::RoleOf(const Component& c) {
@@ -85,10 +84,6 @@ void PhysicsWorld::Impl::SyncMoved() {
     syncedReparents = Transform::reparentVersion();
 }
 
-void PhysicsWorld::Impl::RefreshAabbs() {
-    world->updateAabbs();
-    aabbsStale = false;
-}
 
 void PhysicsWorld::Impl::Sync() {
     // A world that held objects and was emptied (a scene change) starts afresh, so that runs
@@ -318,7 +313,7 @@ void PhysicsWorld::Impl::PlaceBody(BodyRecord& b) {
     rb.setInterpolationWorldTransform(frame);  // a teleport: kinematic bodies gain no velocity from it
     rb.updateInertiaTensor();
     if (!b.kinematic) rb.activate(true);
-    if (b.node.inWorld) world->updateSingleAabb(&rb);
+    MarkBoxStale(b.node);
     PlaceFollowers(b);
 }
 
@@ -330,7 +325,7 @@ void PhysicsWorld::Impl::PlaceFollowers(BodyRecord& b) {
         const btTransform pose = frame * f->local;
         f->node.object->setWorldTransform(pose);
         f->node.object->setInterpolationWorldTransform(pose);
-        if (f->node.inWorld) world->updateSingleAabb(f->node.object.get());
+        MarkBoxStale(f->node);
         WakeNode(f->node);
     }
 }

@@ -98,7 +98,6 @@ void PhysicsWorld::Impl::BuildBulletWorld() {
     // Static colliders sleep and are re-boxed only when moved; the step re-boxes active objects.
     world->setForceUpdateAllAabbs(false);
     used = false;
-    aabbsStale = false;
 }
 
 void PhysicsWorld::Impl::DestroyBulletWorld() {
@@ -123,6 +122,10 @@ void PhysicsWorld::Impl::AddNode(detail::Node& n) {
 }
 
 void PhysicsWorld::Impl::RemoveNode(detail::Node& n) {
+    if (n.staleBox) {
+        staleBoxes.erase(std::find(staleBoxes.begin(), staleBoxes.end(), &n));
+        n.staleBox = false;
+    }
     if (n.woken) {
         wokenNodes.erase(std::find(wokenNodes.begin(), wokenNodes.end(), &n));
         n.woken = false;
@@ -131,6 +134,12 @@ void PhysicsWorld::Impl::RemoveNode(detail::Node& n) {
     WakeAround(*n.object);
     world->removeCollisionObject(n.object.get());
     n.inWorld = false;
+}
+
+void PhysicsWorld::Impl::MarkBoxStale(detail::Node& n) {
+    if (n.staleBox || !n.inWorld) return;
+    n.staleBox = true;
+    staleBoxes.push_back(&n);
 }
 
 void PhysicsWorld::Impl::WakeNode(detail::Node& n) {

@@ -42,6 +42,7 @@ struct Node {
     bool dynamic = false;  // a dynamic body's own node
     bool inWorld = false;
     bool woken = false;              // a standalone node tested against sleeping partners in the next step
+    bool staleBox = false;           // placed since its broadphase box was last made
     std::uint32_t layers = 0;        // layers of the colliders it holds
     std::uint32_t collidesWith = 0;  // layers any of them collides with
 };
@@ -181,7 +182,6 @@ struct PhysicsWorld::Impl {
     std::uint64_t nextSerial = 1;
     bool pending = true;  // something joined or left since the last sync
     bool layersChanged = false;
-    bool aabbsStale = false;             // the step moved bodies; their broadphase boxes lag
     bool anySleeping = false;            // some dynamic body slept after the last step
     std::uint64_t syncedTransforms = 0;  // Transform::anyVersion() at the last sync
     std::uint64_t syncedReparents = 0;   // Transform::reparentVersion() at the last sync
@@ -227,10 +227,27 @@ struct PhysicsWorld::Impl {
     void WakeNode(detail::Node& n);
     void SleepWokenNodes();
     std::vector<detail::Node*> wokenNodes;
+    /// Broadphase boxes of what was placed are made when needed: a query boxes the stale nodes
+    /// it may hit, the step all of them. A limb placed by the step, its zombie's move and its
+    /// joint between two steps is boxed once, and rays that skip limbs never pay for them.
+    void MarkBoxStale(detail::Node& n);
+    template <class Accept>
+    void FlushBoxes(const Accept& accept) {
+        std::size_t kept = 0;
+        for (detail::Node* n : staleBoxes) {
+            if (accept(*n)) {
+                world->updateSingleAabb(n->object.get());
+                n->staleBox = false;
+            } else {
+                staleBoxes[kept++] = n;
+            }
+        }
+        staleBoxes.resize(kept);
+    }
+    std::vector<detail::Node*> staleBoxes;
     void DetachBody(detail::BodyRecord& b);
     /// Wakes sleeping bodies near an object that moves or goes: what rested on it must fall.
     void WakeAround(const btCollisionObject& o);
-    void RefreshAabbs();
 
     // Stepping (PhysicsStep.cpp).
     void Step(double dt);
