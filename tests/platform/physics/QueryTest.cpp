@@ -188,6 +188,34 @@ TEST_F(QueryTest, QueriesBetweenStepsFollowEveryKindOfMove) {
     EXPECT_EQ(hit.gameObject(), &carrier);
 }
 
+// A trigger riding on a body that the step moves and the game then moves again: a query that
+// skips triggers leaves its box alone, a later one that takes triggers still finds it. The rays
+// cross the path, so a box left where the limb was would be missed.
+TEST_F(QueryTest, ATriggerOnAMovingBodyIsFoundWhereItIsNow) {
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0, 0, 30));
+    tv::SphereCollider& limb = Sphere("Limb", glm::vec3(0, 3, 30), 0.5f, &ball.gameObject());
+    limb.isTrigger = true;
+    ball.SetVelocity(glm::vec3(0, 0, -10));
+    Step(50);  // 10 m nearer
+    const float z = ball.transform().position().z;
+    ASSERT_NEAR(z, 20.0f, 0.1f);
+    auto across = [](float atZ, QueryTriggerInteraction triggers, RaycastHit& hit) {
+        return Physics::Raycast(glm::vec3(-10, 3, atZ), glm::vec3(1, 0, 0), hit, 100, Physics::AllLayers, triggers);
+    };
+    RaycastHit hit;
+    ASSERT_TRUE(across(z, QueryTriggerInteraction::Collide, hit));
+    EXPECT_EQ(hit.collider.get(), &limb);
+    Step();
+    ball.transform().SetPosition(glm::vec3(0, 0, 5));
+    EXPECT_FALSE(across(5, QueryTriggerInteraction::Ignore, hit));
+    ball.transform().SetPosition(glm::vec3(0, 0, 8));
+    EXPECT_FALSE(across(8, QueryTriggerInteraction::Ignore, hit));
+    ASSERT_TRUE(across(8, QueryTriggerInteraction::Collide, hit));
+    EXPECT_EQ(hit.collider.get(), &limb);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(across(5, QueryTriggerInteraction::Collide, hit));
+}
+
 TEST_F(QueryTest, RaysSeeBodiesWhereTheStepLeftThem) {
     tv::Rigidbody& ball = Ball("Ball", glm::vec3(0, 0, 5));
     ball.SetVelocity(glm::vec3(0, 0, 10));

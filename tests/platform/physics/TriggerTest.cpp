@@ -57,6 +57,81 @@ TEST_F(TriggerTest, ABodyAsleepInsideStaysReported) {
     EXPECT_EQ(trigger.Count("Exit"), 0);
 }
 
+// Pairs where neither side moves are not tested again, yet what changes must still be seen:
+// a trigger appearing or moved over a sleeping body, a wall moved off a sleeping body's sensor.
+class SleepingBody;
+
+struct SleeperCase {
+    const char* name;
+    /// Arranges the change once the ball sleeps; the log that must see it.
+    TriggerLog& (*change)(SleepingBody& t, tv::Rigidbody& ball);
+    const char* expected;  // the event the change brings, then stays (or nothing) follow
+    bool staysAsleep;      // moving a static wakes what lies near it; adding one does not
+    friend void PrintTo(const SleeperCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SleepingBody : public TriggerTest, public ::testing::WithParamInterface<SleeperCase> {
+public:
+    using PhysicsTest::Box;
+    using PhysicsTest::Step;
+    using PhysicsTest::StepSeconds;
+};
+
+TEST_P(SleepingBody, SeesTriggersThatChangeAroundIt) {
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0, 0, 0));
+    auto& wall = Box("Wall", glm::vec3(0, 0, 1.2f), glm::vec3(1.0f));
+    auto& sensor = Sphere("Sensor", glm::vec3(0, 0, 1), 0.3f, &ball.gameObject());  // sits in the wall
+    sensor.isTrigger = true;
+    TriggerLog& wallLog = wall.gameObject().AddComponent<TriggerLog>();
+    StepSeconds(5.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    ASSERT_EQ(wallLog.Count("Enter"), 1);
+    TriggerLog& log = GetParam().change(*this, ball);
+    log.events.clear();
+    Step(5);
+    EXPECT_EQ(ball.IsSleeping(), GetParam().staysAsleep);
+    const std::string expected = GetParam().expected;
+    if (expected.rfind("Exit", 0) == 0) {
+        EXPECT_EQ(log.events, Strings{expected});
+    } else {
+        EXPECT_EQ(log.events, (Strings{expected, "Stay Ball", "Stay Ball", "Stay Ball", "Stay Ball"}));
+    }
+}
+
+TriggerLog& NewTriggerOver(SleepingBody& t, tv::Rigidbody&) {
+    auto& zone = t.Box("Zone", glm::vec3(0, 0, 0), glm::vec3(1.0f));  // short of the sensor
+    zone.isTrigger = true;
+    return zone.gameObject().AddComponent<TriggerLog>();
+}
+TriggerLog& TriggerMovedOver(SleepingBody& t, tv::Rigidbody& ball) {
+    TriggerLog& log = NewTriggerOver(t, ball);
+    log.transform().SetPosition(glm::vec3(10, 0, 0));
+    t.Step(3);
+    log.transform().SetPosition(glm::vec3(0, 0, 0));
+    return log;
+}
+TriggerLog& TriggerReactivatedOver(SleepingBody& t, tv::Rigidbody& ball) {
+    TriggerLog& log = NewTriggerOver(t, ball);
+    t.Step(3);
+    log.gameObject().SetActive(false);  // wakes the ball: what rested on it must fall
+    t.StepSeconds(5.0);
+    log.gameObject().SetActive(true);
+    return log;
+}
+TriggerLog& WallMovedOff(SleepingBody&, tv::Rigidbody&) {
+    Object& wall = *Object::Find("Wall");
+    wall.transform().SetPosition(glm::vec3(0, 0, 5));
+    return *wall.GetComponent<TriggerLog>();
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, SleepingBody,
+                         ::testing::Values(SleeperCase{"ATriggerAppearsOverIt", NewTriggerOver, "Enter Ball", true},
+                                           SleeperCase{"ATriggerIsMovedOverIt", TriggerMovedOver, "Enter Ball", false},
+                                           SleeperCase{"ATriggerComesBackOverIt", TriggerReactivatedOver,
+                                                       "Enter Ball", true},
+                                           SleeperCase{"TheWallLeavesItsSensor", WallMovedOff, "Exit Sensor", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, BodyFallingIntoTriggerEntersWhileInside) {
     TriggerLog& trigger = TriggerAtOrigin();
     Ball("Ball", glm::vec3(0, 3, 0), /*gravity=*/true);
