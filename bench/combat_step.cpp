@@ -6,6 +6,8 @@
 //    (the step cost must grow no faster than linearly: see per_zombie_us), and auto-shoot.
 //  - BM_HeadlessSpeed: frames of 1/60 s, as headless runs and bots play by default, with N
 //    zombies; x_realtime is the game time simulated per second of wall time.
+// Both run a fixed number of iterations, so every run measures the same stretch of the fight
+// (the crowd closes in and thickens as it goes on).
 #include <benchmark/benchmark.h>
 
 #include "bench/ZombieCrowd.h"
