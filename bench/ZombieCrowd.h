@@ -20,7 +20,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scenefile/SceneFile.h"
@@ -67,6 +69,10 @@ public:
         tv::Log::SetConsole(false);
         engine_ = std::make_unique<tv::Engine>();
         engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
+        // Every fight starts as a new game does, whatever the benchmarks before it left behind.
+        tv::registry::ResetStatics();
+        tv::Input::Reset();
+        tv::Physics::ResetSettings();
         DbScript::DataBaseConnection();
         DbScript::CreateTable();
         LoadingScript::Level = level;

@@ -12,6 +12,7 @@
 
 #include "bench/ZombieCrowd.h"
 #include "platform/core/Stats.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "player/Player.h"
 
 namespace {
@@ -48,14 +49,18 @@ void BM_CombatStep(benchmark::State& state) {
     Prepare(fight, zombies, state.range(1) != 0);
     if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
     long attacking = 0;
+    double pairs = 0;
+    const tv::PhysicsWorld& world = fight.engine().GetSystem<tv::PhysicsWorld>();
     for (auto _ : state) {
         fight.Frame(kStep);
         state.PauseTiming();
         attacking += CountAttacking();
+        pairs += static_cast<double>(world.pairCount());
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["attacking"] = static_cast<double>(attacking) / n;
+    state.counters["pairs"] = pairs / n;  // grows with the crowd's density, not only its size
     state.counters["bullet_objects"] = tv::Stats::bodies;
     if (zombies > 0) {
         state.counters["per_zombie_us"] =

@@ -211,6 +211,12 @@ std::size_t PhysicsWorld::objectCount() const {
     return impl_->world ? static_cast<std::size_t>(impl_->world->getNumCollisionObjects()) : 0;
 }
 
+std::size_t PhysicsWorld::pairCount() const {
+    return impl_->broadphase ? static_cast<std::size_t>(
+                                   impl_->broadphase->getOverlappingPairCache()->getNumOverlappingPairs())
+                             : 0;
+}
+
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.record_) return;
     auto r = std::make_unique<ColliderRecord>();

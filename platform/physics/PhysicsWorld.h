@@ -37,6 +37,8 @@ public:
     void LayerMatrixChanged();
     /// Bullet collision objects in the world (bodies and standalone colliders).
     std::size_t objectCount() const;
+    /// Pairs of them whose broadphase boxes overlap (what a step may test); for benchmarks.
+    std::size_t pairCount() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }
