@@ -57,6 +57,17 @@ inline btScalar BoxDistance2(const btVector3& a, const btVector3& b, btScalar s,
 /// segment, so a golden-section search finds it; where the segment passes through the box, the
 /// point deepest inside (furthest from the surface) is taken instead.
 inline btScalar SegmentNearestToBox(const btVector3& a, const btVector3& b, const btVector3& half) {
+    // Lying wholly over one face (a figure standing on the ground): the distance is that face's,
+    // linear along the segment, so the nearer end is the answer.
+    for (int i = 0; i < 3; ++i) {
+        const btScalar da = btFabs(a[i]) - half[i], db = btFabs(b[i]) - half[i];
+        if (da <= 0 || db <= 0 || (a[i] < 0) != (b[i] < 0)) continue;
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        if (btFabs(a[j]) > half[j] || btFabs(b[j]) > half[j] || btFabs(a[k]) > half[k] || btFabs(b[k]) > half[k])
+            break;
+        if (btFabs(da - db) > btScalar(1e-4)) return da < db ? 0 : 1;  // level: any point, searched below
+        break;
+    }
     const btScalar g = btScalar(0.6180339887);
     btScalar lo = 0, hi = 1;
     btScalar x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
