@@ -127,6 +127,17 @@ private:
         for (int i = 0; i < 3; ++i) {
             if (btMin(a[i], b[i]) > half[i] + reach || btMax(a[i], b[i]) < -half[i] - reach) return;
         }
+        // A trigger only asks whether they touch: an end already inside answers without a search.
+        if (cap.trigger && !cap.point) {
+            for (const btVector3* end : {&a, &b}) {
+                SurfaceHit h = NearestOnBox(*end, half);
+                if (h.distance - cap.radius > 0) continue;
+                h.onSurface = t * h.onSurface;
+                h.normal = t.getBasis() * h.normal;
+                Report(out, roundFirst, end == &a ? cap.a : cap.b, cap.radius, h, threshold);
+                return;
+            }
+        }
         const btScalar s = cap.point ? 0 : SegmentNearestToBox(a, b, half);
         Spheres(out, roundFirst, cap, s, threshold, [&](const btVector3& centre) {
             SurfaceHit h = NearestOnBox(t.invXform(centre), half);
