@@ -9,6 +9,8 @@ namespace names {
 
 /// The play scene (assets/scenes/GameScene.json).
 inline constexpr char GameScene[] = "GameScene";
+/// The scene between two levels, which a won level leads to.
+inline constexpr char NextLevel[] = "NextLevel";
 
 /// The last part of a path, the object's own name ("Canvas/AlertGo/AlertText" gives "AlertText").
 constexpr const char* Leaf(const char* path) {
@@ -187,6 +189,8 @@ inline constexpr char DisableAutoShoot[] = "Canvas/DisableAutoShoot";
 inline constexpr char AlertGo[] = "Canvas/AlertGo";
 inline constexpr char AlertText[] = "Canvas/AlertGo/AlertText";
 inline constexpr char ScreenDark[] = "Canvas/ScreenDark";
+inline constexpr char WinningPanel[] = "Canvas/WinningPanel";
+inline constexpr char NextBtn[] = "Canvas/WinningPanel/NextBtn";
 }  // namespace hud
 
 }  // namespace names

@@ -156,6 +156,8 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("ShootingTime", &Player::StartShootingTime);
     t.Operation("WaitAlert", &Player::StartWaitAlert);
     t.Operation("PlayerDie", &Player::PlayerDie);
+    t.Operation("LevelComplete", &Player::LevelComplete);
+    t.Operation("NextLevel", &Player::NextLevel);
 }
 
 Player::Player() { PeopleValue.reserve(4); }

@@ -191,11 +191,14 @@ public:
     // Lives, defeat and level end (PlayerLives.cpp).
     /// Marks the player dead and plays the death animation, once; later calls do nothing.
     void PlayerDie();
+    /// The won level's last button: raises and saves the level, then goes to "NextLevel".
+    void LevelComplete();
 
     void Start() override;
     void FixedUpdate() override;
 
 private:
+    void NextLevel();
     void AnalizeLevel();
     void WritePeopleCounter();
     void ShowAlertBox();

@@ -207,8 +207,12 @@ TEST_F(GameSceneTest, TheHudSitsLikeAPhoneGamesAndItsButtonsNeverOverlap) {
         EXPECT_GT(rect(hud::Joystick).min.x, 0) << "inside the screen";
 
         std::vector<std::pair<std::string, tv::UiRect>> buttons;
-        for (tv::Button* b : Find(hud::Canvas).GetComponentsInChildren<tv::Button>(true))
+        // A panel that opens over the HUD covers it: its buttons may lie over the HUD's.
+        const std::string covering = std::string(hud::WinningPanel) + "/";
+        for (tv::Button* b : Find(hud::Canvas).GetComponentsInChildren<tv::Button>(true)) {
+            if (b->gameObject().path().rfind(covering, 0) == 0) continue;
             buttons.emplace_back(b->gameObject().path(), b->GetComponent<tv::RectTransform>()->screenRect());
+        }
         buttons.emplace_back(hud::Joystick, rect(hud::Joystick));
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {

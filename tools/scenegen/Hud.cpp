@@ -1,45 +1,13 @@
 // The heads-up display at the 1280 x 720 reference: joystick bottom left, fire, punch, jump and
 // weapon buttons bottom right, counters top left, minimap top right, alert box top centre.
 #include "Layout.h"
+#include "Ui.h"
 
 namespace scenegen {
 namespace {
 
 namespace hud = names::hud;
 using names::Leaf;
-
-// A button's click: an operation of the player's Player component.
-std::string PlayerCall(const char* operation) { return std::string(names::object::Player) + ":Player." + operation; }
-
-J Rect(V3 anchor, V3 pivot, float x, float y, float w, float h) {
-    return {{"anchor", Vec2(anchor.x, anchor.y)}, {"pivot", Vec2(pivot.x, pivot.y)}, {"anchoredPosition", Vec2(x, y)},
-            {"size", Vec2(w, h)}};
-}
-J Stretch(float insetX = 0, float insetY = 0) {
-    return {{"anchorMin", Vec2(0, 0)}, {"anchorMax", Vec2(1, 1)}, {"sizeDelta", Vec2(-insetX, -insetY)}};
-}
-
-J Ui(const std::string& name, J rect) {
-    J o = Obj(name);
-    o["rect"] = std::move(rect);
-    return o;
-}
-
-J Img(const std::string& sprite, J color, bool raycast = true) {
-    J fields = J::object();
-    if (!sprite.empty()) fields["sprite"] = sprite;
-    fields["color"] = std::move(color);
-    if (!raycast) fields["raycastTarget"] = false;
-    return Comp("Image", fields);
-}
-
-J Txt(const std::string& text, float size, J color, const std::string& align = "MiddleCenter", bool bold = true) {
-    J fields = {{"text", text}, {"fontSize", Num(size)}, {"color", std::move(color)}};
-    if (align != "MiddleCenter") fields["alignment"] = align;
-    if (bold) fields["bold"] = true;
-    fields["shadowColor"] = Rgba(0, 0, 0, 0.65f);
-    return Comp("Text", fields);
-}
 
 // A round button with a white icon, tinted.
 J RoundButton(const std::string& name, V3 anchor, float x, float y, float size, J color, const std::string& icon) {
@@ -267,6 +235,7 @@ J Hud() {
     Inactive(dark);
     AddComp(dark, Img("", Rgba(0, 0, 0, 1)));
     AddChild(canvas, dark);
+    AddChild(canvas, WinningPanel());
     return canvas;
 }
 
