@@ -1,11 +1,14 @@
 #include "app/Automation.h"
 
+#include <charconv>
 #include <cmath>
-#include <sstream>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandWords.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,56 +22,94 @@ namespace app {
 namespace {
 
 using tv::Json;
+using Words = std::vector<std::string>;
 
 struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Splits off the first `count` words; the rest of the line (which may hold JSON with blanks)
-// goes into `rest`.
-std::vector<std::string> Words(const std::string& line, std::size_t count, std::string* rest) {
-    std::vector<std::string> out;
-    std::size_t i = 0;
-    while (out.size() < count) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-        if (i >= line.size()) break;
-        std::size_t j = i;
-        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
-        out.push_back(line.substr(i, j - i));
-        i = j;
+/// The most frames one `frames` or `seconds` command runs: about 4.6 hours of play at 60 frames
+/// a second, so a mistyped count ends with an error instead of a run that never ends.
+constexpr long long kMaxFramesPerCommand = 1'000'000;
+
+// The words after the command; exactly `n` of them.
+Words Args(const Words& words, std::size_t n, const char* usage) {
+    if (words.size() != n + 1) throw CommandError(std::string("usage: ") + usage);
+    return Words(words.begin() + 1, words.end());
+}
+
+double Number(const std::string& text, const std::string& what) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) throw CommandError(what + " is out of range, got " + Quoted(text));
+    if (ec != std::errc() || end != last || !std::isfinite(v)) {
+        throw CommandError(what + " must be a number, got " + Quoted(text));
     }
-    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    if (rest) *rest = line.substr(i);
-    return out;
+    return v;
 }
 
-void Need(const std::vector<std::string>& w, std::size_t n, const char* usage) {
-    if (w.size() != n) throw CommandError(std::string("usage: ") + usage);
+long long WholeNumber(const std::string& text, const std::string& what, long long lowest, long long highest,
+                      const char* unit = "") {
+    const double v = Number(text, what);
+    if (v != std::floor(v) || v < static_cast<double>(lowest) || v > static_cast<double>(highest)) {
+        throw CommandError(what + " must be a whole number" + unit + " from " + std::to_string(lowest) + " to " +
+                           std::to_string(highest) + ", got " + Quoted(text));
+    }
+    return static_cast<long long>(v);
 }
 
-double Number(const std::string& text, const char* what) {
+float Coordinate(const std::string& text, const std::string& what) {
+    const double v = Number(text, what);
+    if (std::abs(v) > std::numeric_limits<float>::max()) {
+        throw CommandError(what + " is out of range, got " + Quoted(text));
+    }
+    return static_cast<float>(v);
+}
+
+// A PATH, TAG or NAME word: as written, or the text of a JSON string ("Main Camera").
+std::string Name(const std::string& word) {
+    if (word.empty() || word[0] != '"') return word;
     try {
-        std::size_t used = 0;
-        double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v)) throw std::invalid_argument(text);
-        return v;
+        return Json::parse(word).get<std::string>();
     } catch (const std::exception&) {
-        throw CommandError(std::string(what) + " must be a number, got \"" + text + "\"");
+        throw CommandError("not a valid quoted name: " + Quoted(word));
     }
+}
+
+// A JSON value word.
+Json Value(const std::string& word) {
+    if (tv::FindTooDeepJson(word) != std::string::npos) {
+        throw CommandError("a value nested deeper than " + std::to_string(tv::kMaxJsonDepth) + " levels");
+    }
+    try {
+        return Json::parse(word);
+    } catch (const std::exception&) {
+        throw CommandError("not valid JSON: " + Quoted(word));
+    }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "; ") + l;
+    return text;
 }
 
 Json Vec(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
-tv::Object& Target(const std::string& path) {
+tv::Object& Target(const std::string& word) {
+    const std::string path = Name(word);
     tv::Object* o = Automation::ResolvePath(path);
-    if (!o) throw CommandError("no object at \"" + path + "\"");
+    if (!o) throw CommandError("no object at " + Quoted(path));
     return *o;
 }
 
 tv::Component& ComponentOf(tv::Object& o, const std::string& type) {
     tv::Component* c = o.GetComponent(type);
     if (!c) {
-        if (!tv::registry::Find(type)) throw CommandError("unknown component type \"" + type + "\"");
+        if (!tv::registry::Find(type)) throw CommandError("unknown component type " + Quoted(type));
         throw CommandError("\"" + o.path() + "\" has no component " + type);
     }
     return *c;
@@ -77,15 +118,64 @@ tv::Component& ComponentOf(tv::Object& o, const std::string& type) {
 std::pair<std::string, std::string> SplitMember(const std::string& text) {
     auto dot = text.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) {
-        throw CommandError("expected Type.member, got \"" + text + "\"");
+        throw CommandError("expected Type.member, got " + Quoted(text));
     }
     return {text.substr(0, dot), text.substr(dot + 1)};
 }
 
 const tv::FieldInfo& FieldOf(const tv::Component& c, const std::string& field) {
     const tv::FieldInfo* f = c.type().FindField(field);
-    if (!f) throw CommandError(c.typeName() + " has no field \"" + field + "\"");
+    if (!f) throw CommandError(c.typeName() + " has no field " + Quoted(field));
     return *f;
+}
+
+// References in `call` arguments and `set` values take the automation's PATH forms too.
+class AutomationRefs : public tv::SceneRefs {
+public:
+    tv::Object* Resolve(const std::string& path) const override { return Automation::ResolvePath(path); }
+};
+
+// What `get` and `set` reach on an object itself rather than on one of its components: the
+// transform (world position, world rotation in Euler degrees, local scale) and the active flag.
+// A position set moves the object's body at the next step, as a transform set by the game does.
+struct ObjectMember {
+    const char* type;
+    const char* name;
+    Json (*get)(tv::Object&);
+    void (*set)(tv::Object&, const Json&);
+};
+
+glm::vec3 Vector(const Json& j) {
+    glm::vec3 v;
+    tv::FieldCodec<glm::vec3>::Set(v, j, tv::NullRefContext());
+    return v;
+}
+
+const ObjectMember kObjectMembers[] = {
+    {"Transform", "position", [](tv::Object& o) { return Vec(o.transform().position()); },
+     [](tv::Object& o, const Json& j) { o.transform().SetPosition(Vector(j)); }},
+    {"Transform", "rotation", [](tv::Object& o) { return Vec(o.transform().eulerAngles()); },
+     [](tv::Object& o, const Json& j) { o.transform().SetEulerAngles(Vector(j)); }},
+    {"Transform", "localScale", [](tv::Object& o) { return Vec(o.transform().localScale()); },
+     [](tv::Object& o, const Json& j) { o.transform().SetLocalScale(Vector(j)); }},
+    {"Object", "active", [](tv::Object& o) { return Json(o.activeSelf()); },
+     [](tv::Object& o, const Json& j) {
+         bool active = true;
+         tv::FieldCodec<bool>::Set(active, j, tv::NullRefContext());
+         o.SetActive(active);
+     }},
+};
+
+bool IsObjectType(const std::string& type) { return type == "Transform" || type == "Object"; }
+
+const ObjectMember& ObjectMemberOf(const std::string& type, const std::string& name) {
+    std::string names;
+    for (const ObjectMember& m : kObjectMembers) {
+        if (m.type != type) continue;
+        if (m.name == name) return m;
+        names += (names.empty() ? "" : ", ") + std::string(m.name);
+    }
+    throw CommandError(type + " has no member " + Quoted(name) + " (" + names + ")");
 }
 
 nlohmann::ordered_json ObjectInfo(tv::Object& o) {
@@ -119,6 +209,15 @@ Json Fields(const tv::Component& c) {
     return fields;
 }
 
+// Runs game code as the engine does (an exception is logged and ends the call) and turns what
+// the guarded calls logged into the command's error, so a script sees the failure.
+template <class F>
+void RunReported(F&& fn) {
+    tv::Engine::GuardReport report;
+    tv::Engine::Guard(std::forward<F>(fn));
+    if (!report.errors().empty()) throw CommandError(Joined(report.errors()));
+}
+
 }  // namespace
 
 tv::Object* Automation::ResolvePath(const std::string& path) {
@@ -146,11 +245,12 @@ tv::Object* Automation::ResolvePath(const std::string& path) {
 }
 
 std::string Automation::Execute(const std::string& line) {
-    std::size_t first = line.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || line[first] == '#') return {};
+    std::size_t first = 0;
+    while (first < line.size() && IsBlank(line[first])) ++first;
+    if (first == line.size() || line[first] == '#') return {};
     nlohmann::ordered_json answer;
     try {
-        answer = Run(line.substr(first));
+        answer = Run(line);
     } catch (const std::exception& e) {
         answer = {{"ok", false}, {"error", e.what()}};
     }
@@ -159,135 +259,149 @@ std::string Automation::Execute(const std::string& line) {
 
 nlohmann::ordered_json Automation::Run(const std::string& line) {
     tv::Engine& engine = tv::Engine::Current();
-    std::string rest;
-    std::vector<std::string> head = Words(line, 1, &rest);
-    const std::string& cmd = head[0];
+    const Words words = SplitWords(line);
+    const std::string& cmd = words.at(0);
     nlohmann::ordered_json ok = {{"ok", true}};
     auto frameAnswer = [&] {
         ok["frame"] = tv::Time::frameCount;
         ok["scene"] = engine.activeSceneName();
         return ok;
     };
+    auto runFrames = [&](long long n) {
+        for (long long i = 0; i < n && !tv::Application::quitRequested(); ++i) host_.RunFrame();
+    };
 
     if (cmd == "frames") {
-        auto w = Words(rest, 2, nullptr);
-        Need(w, 1, "frames N");
-        double n = Number(w[0], "N");
-        if (n < 0 || n != std::floor(n)) throw CommandError("N must be a whole number of frames");
-        for (long i = 0; i < static_cast<long>(n) && !tv::Application::quitRequested(); ++i) host_.RunFrame();
+        const Words w = Args(words, 1, "frames N");
+        runFrames(WholeNumber(w[0], "N", 0, kMaxFramesPerCommand, " of frames"));
         return frameAnswer();
     }
     if (cmd == "seconds") {
-        auto w = Words(rest, 2, nullptr);
-        Need(w, 1, "seconds S");
-        double s = Number(w[0], "S");
+        const Words w = Args(words, 1, "seconds S");
+        const double s = Number(w[0], "S");
         if (s < 0) throw CommandError("S must not be negative");
-        long n = static_cast<long>(std::ceil(s / host_.frameDt() - 1e-9));
-        for (long i = 0; i < n && !tv::Application::quitRequested(); ++i) host_.RunFrame();
+        const double frames = std::ceil(s / host_.frameDt() - 1e-9);
+        if (!(frames <= static_cast<double>(kMaxFramesPerCommand))) {
+            throw CommandError("S = " + w[0] + " needs more than the " + std::to_string(kMaxFramesPerCommand) +
+                               " frames one command may run");
+        }
+        runFrames(static_cast<long long>(frames));
         return frameAnswer();
     }
     if (cmd == "scene") {
+        Args(words, 0, "scene");
         ok["scene"] = engine.activeSceneName();
         return ok;
     }
     if (cmd == "load") {
-        auto w = Words(rest, 2, nullptr);
-        Need(w, 1, "load NAME");
-        engine.RequestScene(w[0]);
+        const std::string name = Name(Args(words, 1, "load NAME")[0]);
+        engine.RequestScene(name);
+        tv::Engine::GuardReport report;
         host_.RunFrame();
-        if (engine.activeSceneName() != w[0]) throw CommandError("scene \"" + w[0] + "\" did not load (see the log)");
+        if (engine.activeSceneName() != name) {
+            throw CommandError("scene " + Quoted(name) + " did not load" +
+                               (report.errors().empty() ? " (see the log)" : ": " + Joined(report.errors())));
+        }
         ok["scene"] = engine.activeSceneName();
         return ok;
     }
     if (cmd == "click") {
-        auto w = Words(rest, 2, nullptr);
-        Need(w, 1, "click PATH");
-        tv::Object& o = Target(w[0]);
+        tv::Object& o = Target(Args(words, 1, "click PATH")[0]);
         tv::Component& button = ComponentOf(o, "Button");
         if (!o.activeInHierarchy()) throw CommandError("\"" + o.path() + "\" is not active");
         const tv::OperationInfo* click = button.type().FindOperation("Click");
         if (!click) throw CommandError("Button has no Click operation");
-        tv::Engine::Guard([&] { click->call(button); });
+        // The bound operations run guarded inside the click; what they raise is the answer.
+        const auto run = click->bind(button, {}, tv::NullRefContext());
+        engine.StartPending();
+        RunReported(run);
         return ok;
     }
     if (cmd == "call") {
-        auto w = Words(rest, 3, nullptr);
-        Need(w, 2, "call PATH Type.Operation");
-        auto [type, op] = SplitMember(w[1]);
-        tv::Component& c = ComponentOf(Target(w[0]), type);
+        if (words.size() < 3) throw CommandError("usage: call PATH Type.Operation [ARG ...]");
+        auto [type, op] = SplitMember(words[2]);
+        tv::Component& c = ComponentOf(Target(words[1]), type);
         const tv::OperationInfo* info = c.type().FindOperation(op);
-        if (!info) throw CommandError(type + " has no operation \"" + op + "\"");
-        // Like a button press: an exception is logged and ends the call.
-        tv::Engine::Guard([&] { info->call(c); });
+        if (!info) throw CommandError(type + " has no operation " + Quoted(op));
+        std::vector<Json> args;
+        for (std::size_t i = 3; i < words.size(); ++i) args.push_back(Value(words[i]));
+        std::function<Json()> run;
+        try {
+            run = info->bind(c, args, AutomationRefs());
+        } catch (const std::exception& e) {
+            throw CommandError(type + "." + op + ": " + e.what());
+        }
+        // Like a button press: what has not started yet starts first.
+        engine.StartPending();
+        Json value;
+        RunReported([&] { value = run(); });
+        if (info->returnsValue) ok["value"] = value;
         return ok;
     }
     if (cmd == "get") {
-        auto w = Words(rest, 3, nullptr);
-        if (w.empty() || w.size() > 2) throw CommandError("usage: get PATH [Type[.field]]");
-        tv::Object& o = Target(w[0]);
-        if (w.size() == 1) {
+        if (words.size() < 2 || words.size() > 3) throw CommandError("usage: get PATH [Type[.field]]");
+        tv::Object& o = Target(words[1]);
+        if (words.size() == 2) {
             ok["object"] = ObjectInfo(o);
             return ok;
         }
-        auto dot = w[1].find('.');
-        if (dot == std::string::npos) {
-            ok["fields"] = Fields(ComponentOf(o, w[1]));
+        const std::string& member = words[2];
+        if (member.find('.') == std::string::npos) {
+            if (IsObjectType(member)) {
+                Json fields = Json::object();
+                for (const ObjectMember& m : kObjectMembers) {
+                    if (m.type == member) fields[m.name] = m.get(o);
+                }
+                ok["fields"] = fields;
+            } else {
+                ok["fields"] = Fields(ComponentOf(o, member));
+            }
             return ok;
         }
-        auto [type, field] = SplitMember(w[1]);
+        auto [type, field] = SplitMember(member);
+        if (IsObjectType(type)) {
+            ok["value"] = ObjectMemberOf(type, field).get(o);
+            return ok;
+        }
         tv::Component& c = ComponentOf(o, type);
-        if (field == "enabled") {
-            ok["value"] = c.enabled();
-            return ok;
-        }
-        ok["value"] = FieldOf(c, field).get(c, tv::NullRefContext());
+        ok["value"] = field == "enabled" ? Json(c.enabled()) : FieldOf(c, field).get(c, tv::NullRefContext());
         return ok;
     }
     if (cmd == "set") {
-        std::string json;
-        auto w = Words(rest, 2, &json);
-        if (w.size() != 2 || json.empty()) throw CommandError("usage: set PATH Type.field JSON");
+        const Words w = Args(words, 3, "set PATH Type.field JSON");
         auto [type, field] = SplitMember(w[1]);
-        tv::Component& c = ComponentOf(Target(w[0]), type);
-        Json value;
+        tv::Object& o = Target(w[0]);
+        const Json value = Value(w[2]);
         try {
-            value = Json::parse(json);
-        } catch (const std::exception&) {
-            throw CommandError("not valid JSON: " + json);
-        }
-        if (field == "enabled") {
-            if (!value.is_boolean()) throw CommandError("enabled takes true or false");
-            c.SetEnabled(value.get<bool>());
-            return ok;
-        }
-        const tv::FieldInfo& f = FieldOf(c, field);
-        if (!f.set) throw CommandError(type + "." + field + " cannot be set");
-        try {
-            f.set(c, value, tv::NullRefContext());
+            if (IsObjectType(type)) {
+                ObjectMemberOf(type, field).set(o, value);
+                return ok;
+            }
+            tv::Component& c = ComponentOf(o, type);
+            if (field == "enabled") {
+                if (!value.is_boolean()) throw CommandError("enabled takes true or false");
+                c.SetEnabled(value.get<bool>());
+                return ok;
+            }
+            const tv::FieldInfo& f = FieldOf(c, field);
+            if (!f.set) throw CommandError(type + "." + field + " cannot be set");
+            f.set(c, value, AutomationRefs());
         } catch (const tv::FieldError& e) {
             throw CommandError(type + "." + field + ": " + e.what());
         }
         return ok;
     }
     if (cmd == "static" || cmd == "setstatic") {
-        std::string json;
-        auto w = Words(rest, 1, &json);
-        if (w.size() != 1 || (cmd == "setstatic") == json.empty()) {
-            throw CommandError(cmd == "static" ? "usage: static Type.field" : "usage: setstatic Type.field JSON");
-        }
+        const bool setting = cmd == "setstatic";
+        const Words w = Args(words, setting ? 2 : 1, setting ? "setstatic Type.field JSON" : "static Type.field");
         SplitMember(w[0]);
         const tv::StaticInfo* s = tv::registry::FindStatic(w[0]);
-        if (!s) throw CommandError("no static \"" + w[0] + "\"");
-        if (cmd == "static") {
+        if (!s) throw CommandError("no static " + Quoted(w[0]));
+        if (!setting) {
             ok["value"] = s->get();
             return ok;
         }
-        Json value;
-        try {
-            value = Json::parse(json);
-        } catch (const std::exception&) {
-            throw CommandError("not valid JSON: " + json);
-        }
+        const Json value = Value(w[1]);
         try {
             s->set(value);
         } catch (const tv::FieldError& e) {
@@ -296,39 +410,39 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         return ok;
     }
     if (cmd == "find") {
-        auto w = Words(rest, 2, nullptr);
-        Need(w, 1, "find TAG");
+        const std::string tag = Name(Args(words, 1, "find TAG")[0]);
         Json paths = Json::array();
-        for (tv::Object* o : tv::Object::FindGameObjectsWithTag(w[0])) paths.push_back(o->path());
+        for (tv::Object* o : tv::Object::FindGameObjectsWithTag(tag)) paths.push_back(o->path());
         ok["paths"] = paths;
         return ok;
     }
     if (cmd == "touch") {
-        auto w = Words(rest, 5, nullptr);
-        Need(w, 4, "touch ID PHASE X Y");
-        double id = Number(w[0], "ID");
+        const Words w = Args(words, 4, "touch ID PHASE X Y");
+        const auto id = static_cast<int>(WholeNumber(w[0], "ID", 0, std::numeric_limits<int>::max()));
         bool known = false;
         tv::TouchPhase phase = tv::Input::ParsePhase(w[1], &known);
-        if (!known) throw CommandError("PHASE is began, moved, stationary, ended or canceled, got \"" + w[1] + "\"");
-        tv::Input::QueueTouch(static_cast<int>(id), phase,
-                              {static_cast<float>(Number(w[2], "X")), static_cast<float>(Number(w[3], "Y"))});
+        if (!known) {
+            throw CommandError("PHASE is began, moved, stationary, ended or canceled, got " + Quoted(w[1]));
+        }
+        tv::Input::QueueTouch(id, phase, {Coordinate(w[2], "X"), Coordinate(w[3], "Y")});
         return ok;
     }
     if (cmd == "key") {
-        auto w = Words(rest, 3, nullptr);
-        Need(w, 2, "key NAME down|up");
+        const Words w = Args(words, 2, "key NAME down|up");
         if (!tv::Input::IsKnownKey(w[0])) {
-            throw CommandError("unknown key \"" + w[0] + "\" (up, down, left, right, w, a, s, d, space, escape)");
+            throw CommandError("unknown key " + Quoted(w[0]) + " (up, down, left, right, w, a, s, d, space, escape)");
         }
         if (w[1] != "down" && w[1] != "up") throw CommandError("key NAME takes down or up");
         tv::Input::QueueKey(w[0], w[1] == "down");
         return ok;
     }
     if (cmd == "log") {
+        Args(words, 0, "log");
         ok["lines"] = tv::Log::TakeLines();
         return ok;
     }
     if (cmd == "stats") {
+        Args(words, 0, "stats");
         ok["objects"] = engine.objectCount();
         ok["components"] = engine.componentCount();
         ok["bodies"] = tv::Stats::bodies;
@@ -339,17 +453,17 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         return ok;
     }
     if (cmd == "screenshot") {
-        auto w = Words(rest, 2, nullptr);
-        Need(w, 1, "screenshot FILE");
+        const std::string file = Name(Args(words, 1, "screenshot FILE")[0]);
         std::string error;
-        if (!host_.Screenshot(w[0], &error)) throw CommandError(error);
+        if (!host_.Screenshot(file, &error)) throw CommandError(error);
         return ok;
     }
     if (cmd == "quit") {
+        Args(words, 0, "quit");
         quit_ = true;
         return ok;
     }
-    throw CommandError("unknown command \"" + cmd + "\"");
+    throw CommandError("unknown command " + Quoted(cmd));
 }
 
 }  // namespace app

@@ -18,6 +18,8 @@ namespace app {
 Game::Game(const Options& options) : options_(options) {
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
+    // A new game: the class statics the scenes share start from their start values.
+    tv::registry::ResetStatics();
     // Only a run someone watches opens the sound device and hands addresses to the system;
     // headless and offscreen runs (tests, bots, screenshots) stay silent and just record them.
     const char* video = std::getenv("SDL_VIDEODRIVER");

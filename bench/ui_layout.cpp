@@ -27,7 +27,7 @@ std::string Scene(int rows) {
                "components": [{"type": "Image", "sprite": "ui/button"}, {"type": "Button"}],
                "children": [{"name": "Label", "components": [{"type": "Text", "text": "Go", "fontSize": 16}]}]},
               {"name": "Icon", "rect": {"anchor": [0, 0.5], "pivot": [0, 0.5], "size": [22, 22]},
-               "components": [{"type": "Image", "sprite": "ui/icon-star"}]},
+               "components": [{"type": "Image", "sprite": "ui/circle"}]},
               {"name": "Count", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-130, 0]},
                "components": [{"type": "Text", "text": ")" + std::to_string(i * 7) + R"( / 30", "fontSize": 18, "alignment": "MiddleLeft"}]}]})";
     }

@@ -62,6 +62,7 @@ TV_REGISTER_COMPONENT(Enemy) {
     });
 
     t.Operation("Gut", &Enemy::Gut);
+    t.Operation("AnimationandAudio", &Enemy::AnimationandAudio);
     t.Operation("IamDead", &Enemy::IamDead);
     t.Operation("BindAudio", &Enemy::BindAudio);
     t.Operation("Scream", &Enemy::Scream);

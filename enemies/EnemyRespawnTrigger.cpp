@@ -37,6 +37,7 @@ TV_REGISTER_COMPONENT(EnemyRespawnTrigger) {
     t.Field("ZombieGirl", &EnemyRespawnTrigger::ZombieGirl);
     t.State("EnemyPlaceRespawn", &EnemyRespawnTrigger::EnemyPlaceRespawn);
     t.State("TotalCount", &EnemyRespawnTrigger::TotalCount);
+    t.Operation("Speed", &EnemyRespawnTrigger::Speed);
 }
 
 void EnemyRespawnTrigger::Start() {

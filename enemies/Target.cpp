@@ -97,6 +97,7 @@ TV_REGISTER_COMPONENT(Target) {
     t.State("Healthcanvas", &Target::Healthcanvas);
 
     t.Operation("UpdateHelthBar", &Target::UpdateHelthBar);
+    t.Operation("TakeDamage", &Target::TakeDamage);
     t.Operation("Die", &Target::Die);
     t.Operation("HealthDisabled", &Target::StartHealthDisabled);
     t.Operation("WaitDead", &Target::StartWaitDead);

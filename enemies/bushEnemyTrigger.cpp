@@ -26,6 +26,7 @@ TV_REGISTER_COMPONENT(bushEnemyTrigger) {
     t.Field("Yaku", &bushEnemyTrigger::Yaku);
     t.Field("ZombieGirl", &bushEnemyTrigger::ZombieGirl);
     t.State("EnemyBushRespawn", &bushEnemyTrigger::EnemyBushRespawn);
+    t.Operation("Speed", &bushEnemyTrigger::Speed);
 }
 
 void bushEnemyTrigger::Start() {

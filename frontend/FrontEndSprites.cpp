@@ -59,14 +59,6 @@ SpriteImage MenuBackdrop() {
     return p.Finish();
 }
 
-// A white icon over a soft shadow, like the built-in ones, so an Image's colour tints it.
-SpriteImage Icon(const SpritePainter::Shape& shape) {
-    SpritePainter p(128, 128);
-    p.Fill([&](vec2 q) { return shape(q + vec2(0.0f, 4.0f)); }, Rgb(0, 0, 0, 0.35f), 4.0f);
-    p.Fill(shape, vec4(1.0f));
-    return p.Finish();
-}
-
 /// A keep's tower with a gate, wound about by thorns.
 float Thornkeep(vec2 q) {
     float tower = sdf::Box(q, {38, 14}, {90, 92});
@@ -129,8 +121,8 @@ SpriteImage Shade(bool darkAtBottom) {
 void RegisterFrontEndSprites() {
     for (const auto& [name, paint] : LoadingBackgrounds()) tv::Sprites::Register(name, paint);
     tv::Sprites::Register("menu/backdrop", MenuBackdrop);
-    tv::Sprites::Register("menu/icon-thornkeep", [] { return Icon(Thornkeep); });
-    tv::Sprites::Register("menu/icon-quillmarsh", [] { return Icon(Quillmarsh); });
+    tv::Sprites::Register("menu/icon-thornkeep", [] { return tv::ShadowedIcon(Thornkeep); });
+    tv::Sprites::Register("menu/icon-quillmarsh", [] { return tv::ShadowedIcon(Quillmarsh); });
     tv::Sprites::Register("loading/bar-fill", BarFill);
     tv::Sprites::Register("frontend/shade-bottom", [] { return Shade(true); });
     tv::Sprites::Register("frontend/shade-top", [] { return Shade(false); });

@@ -54,7 +54,7 @@ public:
     void Start() override;
 
 private:
-    static inline bool AudioBinded = false;  ///< the slots are filled; never cleared
+    static inline bool AudioBinded = false;  ///< the slots are filled; reset only with them (ResetStatics)
 
     void BindAudio();
     void PlayerBindAudio();

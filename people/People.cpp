@@ -98,6 +98,7 @@ TV_REGISTER_COMPONENT(People) {
 
     // PlayAudio, PeopleHit and PeopleReaction take arguments, which the table cannot carry yet.
     t.Operation("BindAudio", &People::BindAudio);
+    t.Operation("PlayAudio", &People::PlayAudio);
 }
 
 void People::Start() {

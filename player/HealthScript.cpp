@@ -34,6 +34,8 @@ TV_REGISTER_COMPONENT(HealthScript) {
     t.State("LastAlert", &HealthScript::LastAlert);
 
     t.Operation("UpdateHelthBar", &HealthScript::UpdateHelthBar);
+    t.Operation("TakeDamage", &HealthScript::TakeDamage);
+    t.Operation("AddHealth", &HealthScript::AddHealth);
 }
 
 void HealthScript::Start() {

@@ -152,7 +152,7 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("AutoShootNo", &Player::AutoShootNo);
     t.Operation("WeponChange", &Player::WeponChange);
     t.Operation("ArrangeWepon", &Player::ArrangeWepon);
-    // DrainAttackinDB takes arguments, which the table cannot carry yet.
+    t.Operation("DrainAttackinDB", &Player::DrainAttackinDB);
     t.Operation("ShootingTime", &Player::StartShootingTime);
     t.Operation("WaitAlert", &Player::StartWaitAlert);
     t.Operation("PlayerDie", &Player::PlayerDie);

@@ -56,16 +56,21 @@ void DbScript::DataBaseConnection() {
 
 void DbScript::CreateTable() {
     SqliteConnection db(ConnectionString);
-    for (const char* sql : kCreateStatements) db.Execute(sql);
-    // Seed values are bound as TEXT: the same bytes the double-quoted literals would store.
-    EncryptandDecrypt codec;
-    for (const SeedRow& row : kSeedRows) {
-        std::string sql = row.prefix;
-        for (std::size_t i = 0; i < row.values.size(); ++i) sql += i == 0 ? "?" : ",?";
-        sql += ")";
-        SqliteStatement st = db.Prepare(sql);
-        int index = 1;
-        for (const char* value : row.values) st.BindText(index++, codec.EnryptString(value));
-        st.Run();
-    }
+    // All or nothing: a first start cut short (killed, or a statement failing) must not leave
+    // some tables behind, or every later start would stop at "table ... already exists" with
+    // the rest still missing.
+    db.Transaction([&] {
+        for (const char* sql : kCreateStatements) db.Execute(sql);
+        // Seed values are bound as TEXT: the same bytes the double-quoted literals would store.
+        EncryptandDecrypt codec;
+        for (const SeedRow& row : kSeedRows) {
+            std::string sql = row.prefix;
+            for (std::size_t i = 0; i < row.values.size(); ++i) sql += i == 0 ? "?" : ",?";
+            sql += ")";
+            SqliteStatement st = db.Prepare(sql);
+            int index = 1;
+            for (const char* value : row.values) st.BindText(index++, codec.EnryptString(value));
+            st.Run();
+        }
+    });
 }

@@ -15,8 +15,8 @@ public:
     /// "<data>/StreamingAssets/Tarnvale.db", created empty when missing. Errors reach the caller,
     /// always after ConnectionString is set.
     static void DataBaseConnection();
-    /// Creates the five tables, then one seed row in each, stopping at the first statement that
-    /// fails and raising SQLite's error: on an existing save that is the first one
-    /// ("table Lifes already exists"), so nothing is changed.
+    /// Creates the five tables, then one seed row in each, as one transaction: it stops at the
+    /// first statement that fails, undoes the ones before and raises SQLite's error. On an
+    /// existing save that is the first one ("table Lifes already exists"), so nothing is changed.
     static void CreateTable();
 };

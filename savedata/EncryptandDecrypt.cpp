@@ -36,6 +36,43 @@ std::size_t Utf8Length(std::string_view s, std::size_t i) {
     return n;
 }
 
+/// Unicode's white space (U+0009-000D, U+0020, U+0085, U+00A0, U+1680, U+2000-200A, U+2028,
+/// U+2029, U+202F, U+205F, U+3000) and the byte-order mark U+FEFF that an editor may put in front.
+bool IsWhiteSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
+}
+
+/// Whether the n bytes at s[i] are one UTF-8 sequence (shortest form) of a white-space character.
+bool IsWhiteSpaceAt(std::string_view s, std::size_t i, std::size_t n) {
+    if (n == 1) return static_cast<unsigned char>(s[i]) < 0x80 && IsWhiteSpace(static_cast<unsigned char>(s[i]));
+    if (Utf8Length(s, i) != n) return false;
+    char32_t c = static_cast<unsigned char>(s[i]) & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return c >= kShortest[n] && IsWhiteSpace(c);
+}
+
+/// The text without the white space at both ends.
+std::string_view TrimWhiteSpace(std::string_view s) {
+    for (;;) {
+        if (s.empty()) return s;
+        const auto lead = static_cast<unsigned char>(s.front());
+        const std::size_t n = lead < 0x80 ? 1 : Utf8Length(s, 0);
+        if (n == 0 || !IsWhiteSpaceAt(s, 0, n)) break;
+        s.remove_prefix(n);
+    }
+    while (!s.empty()) {
+        // The last character starts at the last byte that is not a continuation byte.
+        std::size_t start = s.size() - 1;
+        while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        if (!IsWhiteSpaceAt(s, start, s.size() - start)) break;
+        s.remove_suffix(s.size() - start);
+    }
+    return s;
+}
+
 std::string ToAscii(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -75,7 +112,7 @@ std::string EncryptandDecrypt::EnryptString(std::string_view strEncrypted) const
 std::string EncryptandDecrypt::DecryptString(std::string_view encrString) const {
     std::string digits;
     digits.reserve(encrString.size());
-    for (char c : encrString) {
+    for (char c : TrimWhiteSpace(encrString)) {
         if (!IsBase64Space(c)) digits.push_back(c);
     }
     if (digits.size() % 4 != 0) return {};

@@ -70,7 +70,7 @@ std::string ReadText(SaveValue value, const std::string& connectionString, const
         stored = Info(value).select(db);
     }
     if (!stored) throw std::runtime_error(std::string("no row with id 1 in table ") + Info(value).table);
-    return codec.DecryptString(Trim(*stored));
+    return codec.DecryptString(*stored);
 }
 
 std::int32_t ReadInt(SaveValue value, const std::string& connectionString, const EncryptandDecrypt& codec) {

@@ -2,8 +2,8 @@
 // The one way the game reads and writes a stored value. Each access opens its own connection
 // to the save (read-write, created when missing) and closes it before returning.
 //
-// Reading: select the row with id 1 into its record, take the column's text, strip white
-// space at both ends, decode it (EncryptandDecrypt), then parse it as a decimal integer.
+// Reading: select the row with id 1 into its record, take the column's text, decode it
+// (EncryptandDecrypt, white space around skipped), then parse it as a decimal integer.
 // Writing: encode the decimal text of the number and update row 1, column alone.
 // Every failure (no file access, no such table, no row 1, a value that is not a decimal
 // integer in range) throws, ending the operation that asked.

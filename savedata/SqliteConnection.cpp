@@ -66,3 +66,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
 SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
 
 void SqliteConnection::Execute(std::string_view sql) { Prepare(sql).Run(); }
+
+void SqliteConnection::RollBack() noexcept {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}

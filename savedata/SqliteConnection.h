@@ -58,6 +58,22 @@ public:
     void Execute(std::string_view sql);
     SqliteStatement Prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
 
+    /// Runs `work` as one transaction: the file keeps all of its changes or, when it throws (or
+    /// the process dies before the end), none. Its error reaches the caller.
+    template <class F>
+    void Transaction(F&& work) {
+        Execute("BEGIN");
+        try {
+            work();
+        } catch (...) {
+            RollBack();
+            throw;
+        }
+        Execute("COMMIT");
+    }
+
 private:
+    /// Undoes the open transaction, if SQLite has not already done so after the error.
+    void RollBack() noexcept;
     sqlite3* db_ = nullptr;
 };

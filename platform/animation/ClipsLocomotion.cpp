@@ -103,7 +103,7 @@ void Fall(float t, const ClipContext& ctx, Pose& p) {
 
 }  // namespace
 
-void AddLocomotion(std::vector<PoseClip>& out) {
+void AddLocomotion(std::deque<PoseClip>& out) {
     out.push_back({"idle", Idle, kAllJoints});
     out.push_back({"walk", Walk, kAllJoints});
     out.push_back({"run", Run, kAllJoints});

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 #include "platform/scenefile/Fields.h"
 
 using tv::JointAttachment;

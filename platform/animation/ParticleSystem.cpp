@@ -8,7 +8,6 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/scenefile/Fields.h"
-#include "platform/render/ParticleDrawing.h"
 
 // Registered under its plain name, as scene files write it.
 using tv::ParticleSystem;
@@ -260,13 +259,29 @@ void ParticleSystem::RebuildView() {
 
 void ParticleSystem::Awake() { ApplyPreset(); }
 
+namespace {
+std::vector<Handle<ParticleSystem>>& EnabledList() {
+    static std::vector<Handle<ParticleSystem>> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<Handle<ParticleSystem>>& ParticleSystem::Enabled() {
+    auto& list = EnabledList();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<ParticleSystem>& h) { return !h; }), list.end());
+    return list;
+}
+
 void ParticleSystem::OnEnable() {
-    ParticleDrawing::Register(*this);
+    auto& list = EnabledList();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
-    ParticleDrawing::Unregister(*this);
+    auto& list = EnabledList();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Handle<ParticleSystem>& h) { return h == this || !h; }),
+               list.end());
     emitting_ = false;
     Clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // ParticleSystem: emits, moves and ages particles in world space, for the renderer to draw as
-// camera-facing quads. Simulated once a frame in LateUpdate by Time::deltaTime (so it holds at
+// camera-facing quads (platform/render/ParticleDrawing reads Enabled()). Simulated once a frame in LateUpdate by Time::deltaTime (so it holds at
 // time scale 0), with its own seeded generator: the same run gives the same particles, headless
 // or in a window, and emitting never disturbs the game's random sequence.
 //
@@ -66,6 +66,8 @@ public:
 
     /// Advances the simulation (LateUpdate does this with Time::deltaTime).
     void Simulate(double dt);
+    /// Every enabled system, in the order they were enabled: what the renderer draws.
+    static const std::vector<Handle<ParticleSystem>>& Enabled();
 
     void Awake() override;
     void OnEnable() override;

@@ -6,16 +6,29 @@
 
 namespace tv {
 
-const std::vector<PoseClip>& PoseClips() {
-    static const std::vector<PoseClip> all = [] {
-        std::vector<PoseClip> v;
-        clips::AddLocomotion(v);
-        clips::AddActions(v);
-        clips::AddWeapons(v);
-        clips::AddZombie(v);
-        return v;
+namespace {
+std::deque<PoseClip>& Registry() {
+    static std::deque<PoseClip> all = [] {
+        std::deque<PoseClip> d;
+        clips::AddLocomotion(d);
+        return d;
     }();
     return all;
+}
+}  // namespace
+
+const std::deque<PoseClip>& PoseClips() { return Registry(); }
+
+void RegisterPoseClips(std::initializer_list<PoseClip> clips) {
+    std::deque<PoseClip>& all = Registry();
+    for (const PoseClip& c : clips) {
+        auto it = std::find_if(all.begin(), all.end(), [&](const PoseClip& x) { return x.name == c.name; });
+        if (it != all.end()) {
+            *it = c;
+        } else {
+            all.push_back(c);
+        }
+    }
 }
 
 const PoseClip* FindPoseClip(std::string_view name) {

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/animation/HumanPose.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv {
 

@@ -19,7 +19,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 
 class AudioClip {
 public:
-    /// The clip stored under `path` ("PlayerSounds/Pistol", no extension) in
+    /// The clip stored under `path` ("Effects/Click", no extension) in
     /// Resources::GeneratedDir()/sounds, read from disk the first time only. Null when no such
     /// sound exists (nothing is logged); an unreadable or corrupt file is logged as an error and
     /// gives null too.

@@ -2,7 +2,9 @@
 // Behaviours attached to objects, and the contract of when the engine calls them.
 //
 // One frame of dt, scaled by Time::timeScale:
-//  1. Input: platform events become touches, keys and pointer events; button presses run here.
+//  1. Input: first the Starts still pending from between frames (a scene loaded at the end of
+//     the last frame starts before any touch, key or press reaches it); then platform events
+//     become touches, keys and pointer events; button presses run here.
 //  2. Fixed steps: an accumulator gains min(dt × timeScale, Time::maximumDeltaTime); while it
 //     holds a whole Time::fixedDeltaTime, one step runs: pending Starts, FixedUpdate of every
 //     enabled component, one physics step, then OnTriggerEnter / OnTriggerStay / OnTriggerExit.
@@ -79,7 +81,7 @@ public:
     /// and ends when its body ends or when this component's object is destroyed or deactivated.
     void StartSequence(Sequence sequence);
 
-    /// The registered class name ("Player", "BoxCollider").
+    /// The registered class name ("Camera", "BoxCollider").
     const std::string& typeName() const;
     const ComponentType& type() const { return *type_; }
     SlotRef slotRef() const { return ref_; }

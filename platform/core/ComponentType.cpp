@@ -1,9 +1,14 @@
 #include "platform/core/ComponentType.h"
 
 #include <map>
+#include <stdexcept>
 #include <unordered_map>
 
 #include <cxxabi.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
 
 namespace tv {
 
@@ -33,7 +38,11 @@ namespace {
 struct Registry {
     std::unordered_map<std::type_index, std::unique_ptr<ComponentType>> byType;
     std::map<std::string, ComponentType*> byName;
-    std::map<std::string, StaticInfo> statics;
+    struct Static {
+        StaticInfo info;
+        nlohmann::json start;
+    };
+    std::map<std::string, Static> statics;
 };
 
 Registry& Get() {
@@ -84,12 +93,31 @@ void DescribeAll() {
 
 void AddStatic(StaticInfo info) {
     std::string key = info.name;
-    Get().statics[key] = std::move(info);
+    // Registration may run during static initialisation: a value that cannot be read then is
+    // reported when the statics are reset, never thrown from here.
+    nlohmann::json start(nlohmann::json::value_t::discarded);
+    try {
+        start = info.get();
+    } catch (const std::exception&) {
+    }
+    Get().statics[key] = {std::move(info), std::move(start)};
 }
 
 const StaticInfo* FindStatic(const std::string& qualifiedName) {
     auto it = Get().statics.find(qualifiedName);
-    return it == Get().statics.end() ? nullptr : &it->second;
+    return it == Get().statics.end() ? nullptr : &it->second.info;
+}
+
+void ResetStatics() {
+    DescribeAll();
+    for (auto& [name, s] : Get().statics) {
+        try {
+            if (s.start.is_discarded()) throw std::runtime_error("its value could not be read when it was registered");
+            s.info.set(s.start);
+        } catch (const std::exception& e) {
+            Log::Error("static " + name + " cannot go back to its start value: " + e.what());
+        }
+    }
 }
 
 }  // namespace registry

@@ -51,9 +51,18 @@ struct FieldInfo {
     std::function<void(Component&, const Component&, const CloneMap&)> copy;
 };
 
+/// A public operation of a component (buttons, `call`), with the parameters of the member
+/// function it wraps.
 struct OperationInfo {
     std::string name;
-    std::function<void(Component&)> call;
+    std::vector<std::string> parameters;  ///< what each parameter takes, for messages ("an integer")
+    bool returnsValue = false;
+    /// Converts the arguments for a call on `c` and returns the call, ready to run; a wrong count
+    /// or a value of the wrong type throws (FieldError) before anything runs. The call returns
+    /// the operation's value as JSON, or null.
+    std::function<std::function<nlohmann::json()>(Component& c, const std::vector<nlohmann::json>& args,
+                                                  const RefContext& refs)>
+        bind;
 };
 
 struct ComponentType {
@@ -77,7 +86,9 @@ struct ComponentType {
     const OperationInfo* FindOperation(const std::string& n) const;
 };
 
-/// Class-level statics reachable from the automation interface ("LoadingScript.Level").
+/// Class-level statics reachable from the automation interface ("Menu.Level"). The
+/// registry keeps the value each one holds when it is registered (before any scene runs) as its
+/// start value, so that ResetStatics can put all of them back.
 struct StaticInfo {
     std::string name;
     std::function<nlohmann::json()> get;
@@ -93,8 +104,12 @@ void Name(ComponentType& type, const std::string& name);
 std::vector<const ComponentType*> All();
 /// Fills every registered table (the engine does this when it starts).
 void DescribeAll();
+/// Registers a static and records its current value as the start value.
 void AddStatic(StaticInfo info);
 const StaticInfo* FindStatic(const std::string& qualifiedName);
+/// Every registered static back to its start value (every table is filled first, so every
+/// static is registered): the state shared across scenes as a new game finds it.
+void ResetStatics();
 }  // namespace registry
 
 template <class T>

@@ -48,6 +48,10 @@ public:
 
     /// One whole frame of `dt` seconds of real time (steps 1–7).
     void Frame(double dt);
+    /// Runs every Start still pending. A frame does it before its input; a driver that delivers
+    /// a press between frames (the automation's click and call) does it first, so that nothing
+    /// is pressed before it has started.
+    void StartPending();
 
     // Scenes.
     void SetSceneSource(std::unique_ptr<SceneSource> source);
@@ -106,6 +110,23 @@ public:
         return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
+    /// While one lives, the errors that guarded calls log are also kept in it, so that whoever
+    /// started those calls (the automation's `call` and `click`) can report them. Nests.
+    class GuardReport {
+    public:
+        GuardReport() : outer_(current_) { current_ = this; }
+        ~GuardReport() { current_ = outer_; }
+        GuardReport(const GuardReport&) = delete;
+        GuardReport& operator=(const GuardReport&) = delete;
+        const std::vector<std::string>& errors() const { return errors_; }
+
+    private:
+        friend class Engine;
+        GuardReport* outer_;
+        std::vector<std::string> errors_;
+        static inline GuardReport* current_ = nullptr;
+    };
+
     /// Runs a call into game code: an exception ends that call only and is logged as an error.
     template <class F>
     static void Guard(F&& fn) {
@@ -138,6 +159,8 @@ private:
         Handle<Object> object;
         double at;
     };
+
+    static constexpr double kTimeEpsilon = 1e-9;  // sums of frame times must not miss a step by round-off
 
     static void LogException(const char* message);
     void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> s);
@@ -174,6 +197,10 @@ private:
     bool listsDirty_ = false;        // something was destroyed: compact the call lists
     bool componentsRemoved_ = false; // a single component was destroyed: drop it from its object
 };
+
+/// Sibling indices from the scene root down to `o`: comparing two keys compares depth-first
+/// scene order (the order of find by tag, of canvases and of cameras that tie).
+std::vector<int> SceneOrderKey(const Object& o);
 
 /// Scene flow as the game sees it.
 namespace SceneManager {

@@ -74,7 +74,7 @@ public:
 
     SlotRef slotRef() const { return ref_; }
     Handle<Object> handle() const { return Handle<Object>::FromSlot(ref_); }
-    /// Path from the scene root ("Canvas/HUD/txtPistolBullets").
+    /// Path from the scene root ("Canvas/Panel/Label").
     std::string path() const;
 
     /// A new active object in the current scene, at the root or under a parent (local pose zero).

@@ -1,10 +1,10 @@
 #pragma once
 // Timed sequences as C++20 coroutines:
 //
-//   tv::Sequence Player::WaitforAlertBox() {
-//       for (int i = 0; i < 3; ++i) { ShowAlert(); co_await tv::Wait(5); }
+//   tv::Sequence Beacon::Blink() {
+//       for (int i = 0; i < 3; ++i) { Flash(); co_await tv::Wait(5); }
 //   }
-//   ...  StartSequence(WaitforAlertBox());
+//   ...  StartSequence(Blink());
 //
 // Calling the function runs its body at once up to the first wait. Waits count scaled game
 // time and resume in the first frame (after Update, before LateUpdate) by which that much time

@@ -13,7 +13,7 @@ namespace tv {
 
 class MeshCollider : public Collider {
 public:
-    std::string mesh;  ///< generated mesh name ("Barrel": <generated>/meshes/Barrel.tvm); used when no
+    std::string mesh;  ///< generated mesh name ("Rock": <generated>/meshes/Rock.tvm); used when no
                        ///< triangles were set
 
     Kind kind() const override { return Kind::Mesh; }

@@ -12,6 +12,7 @@
 // mask, and layers, the layer matrix, static–static and same-body pairs are filtered in an
 // overlap-filter callback (and per compound child in Bullet's child-pair callbacks); the pair
 // cache keeps a filter's verdict, so an object whose layer or role changes is added again.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -138,6 +139,18 @@ inline Node* NodeOf(const btCollisionObject* o) {
 ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
 bool NodesInteract(const Node& a, const Node& b);
 bool LayersCollide(int a, int b);
+
+/// What the collider's shape is now, at this absolute scale.
+ShapeKey MakeShapeKey(const Collider& c, const glm::vec3& scale);
+
+constexpr btScalar kFriction = 0.6f;
+constexpr float kPoseTolerance = 1e-5f;  // a member moved in its body by more than this rebuilds the body
+
+inline bool SamePose(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseTolerance * kPoseTolerance) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::abs(std::abs(qa.dot(qb)) - 1.0f) < kPoseTolerance;
+}
 
 }  // namespace tv::detail
 

@@ -48,19 +48,6 @@ std::vector<Handle<Camera>>& Registry() {
     return list;
 }
 
-// Position of an object in scene order: root index, then sibling indices down to it.
-std::vector<int> SceneOrder(const Object& o) {
-    std::vector<int> path;
-    const Transform* t = &o.transform();
-    while (t->parent()) {
-        path.push_back(t->GetSiblingIndex());
-        t = t->parent();
-    }
-    path.push_back(Engine::Exists() ? Engine::Current().RootIndexOf(t->gameObject()) : 0);
-    std::reverse(path.begin(), path.end());
-    return path;
-}
-
 }  // namespace
 
 void Camera::OnEnable() { Registry().push_back(this); }
@@ -81,8 +68,8 @@ Camera* Camera::main() {
             best = c;
             continue;
         }
-        if (bestOrder.empty()) bestOrder = SceneOrder(best->gameObject());
-        std::vector<int> order = SceneOrder(c->gameObject());
+        if (bestOrder.empty()) bestOrder = SceneOrderKey(best->gameObject());
+        std::vector<int> order = SceneOrderKey(c->gameObject());
         if (order < bestOrder) {
             best = c;
             bestOrder = std::move(order);

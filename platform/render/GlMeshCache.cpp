@@ -4,8 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/render/GpuContext.h"
-#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshPacking.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/StaticBatching.h"

@@ -8,6 +8,16 @@
 namespace tv {
 namespace {
 
+// The driver's log of a shader or program that failed (getLength reads its length).
+template <class GetLength, class GetLog>
+std::string InfoLog(GLuint object, GetLength getLength, GetLog getLog) {
+    GLint length = 0;
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
+    getLog(object, length, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(const std::string& name, GLenum kind, const std::string& source) {
     GLuint s = glCreateShader(kind);
     const char* text = source.c_str();
@@ -16,13 +26,10 @@ GLuint Compile(const std::string& name, GLenum kind, const std::string& source) 
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-        glGetShaderInfoLog(s, length, nullptr, log.data());
+        const std::string log = InfoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         throw std::runtime_error("shader \"" + name + "\" (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                                 ") does not compile: " + log.data());
+                                 ") does not compile: " + log);
     }
     return s;
 }
@@ -48,12 +55,9 @@ GlProgram::GlProgram(const std::string& name, const std::string& vs, const std::
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(std::max(length, 1)));
-        glGetProgramInfoLog(program_, length, nullptr, log.data());
+        const std::string log = InfoLog(program_, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(program_);
-        throw std::runtime_error("shader \"" + name + "\" does not link: " + std::string(log.data()));
+        throw std::runtime_error("shader \"" + name + "\" does not link: " + log);
     }
 }
 

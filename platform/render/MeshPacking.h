@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv {
 

@@ -1,6 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/MeshLibrary.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/scenefile/Fields.h"
 
 namespace tv {

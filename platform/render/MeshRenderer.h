@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/render/Aabb.h"
+#include "platform/mesh/Aabb.h"
 
 namespace tv {
 
@@ -18,7 +18,7 @@ struct MeshAsset;
 
 class MeshRenderer : public Component {
 public:
-    std::string mesh;             ///< generated mesh name ("barrel"), without ".tvm"; empty draws nothing
+    std::string mesh;             ///< generated mesh name ("rock"), without ".tvm"; empty draws nothing
     glm::vec4 color{1.0f};        ///< RGBA tint multiplied with the vertex colours (alpha unused)
     bool castShadow = false;      ///< a soft dark disc on the ground under it
     float shadowRadius = 0;       ///< metres; 0 sizes the disc from the mesh's footprint

@@ -7,28 +7,11 @@
 #include "platform/render/ParticleRenderer.h"
 
 namespace tv::ParticleDrawing {
-namespace {
-std::vector<Handle<ParticleSystem>>& Registry() {
-    static std::vector<Handle<ParticleSystem>> list;
-    return list;
-}
-}  // namespace
-
-void Register(ParticleSystem& system) {
-    auto& list = Registry();
-    if (std::find(list.begin(), list.end(), &system) == list.end()) list.push_back(&system);
-}
-
-void Unregister(ParticleSystem& system) {
-    auto& list = Registry();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Handle<ParticleSystem>& h) { return h == &system || !h; }),
-               list.end());
-}
 
 void Collect(const Camera& camera, std::vector<ParticleQuad>& alpha, std::vector<ParticleQuad>& additive) {
     alpha.clear();
     additive.clear();
-    for (const Handle<ParticleSystem>& h : Registry()) {
+    for (const Handle<ParticleSystem>& h : ParticleSystem::Enabled()) {
         ParticleSystem* s = h.get();
         if (!s || !s->isActiveAndEnabled() || s->particles().empty()) continue;
         int layer = s->gameObject().layer;

@@ -1,8 +1,8 @@
 #pragma once
-// The particles the renderer draws: every enabled ParticleSystem (platform/animation) joins in
-// OnEnable and leaves in OnDisable. Each frame their live particles are drawn as camera-facing
-// soft discs after the opaque scene, blended by alpha, or added as light when the system's
-// object has a ParticleRenderer with `additive` set (fire, flashes, glows).
+// The particles the renderer draws: those of every enabled ParticleSystem (platform/animation).
+// Each frame their live particles are drawn as camera-facing soft discs after the opaque scene,
+// blended by alpha, or added as light when the system's object has a ParticleRenderer with
+// `additive` set (fire, flashes, glows).
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,7 +10,6 @@
 namespace tv {
 
 class Camera;
-class ParticleSystem;
 
 struct ParticleQuad {
     glm::vec3 position{0.0f};  ///< world, metres
@@ -20,8 +19,6 @@ struct ParticleQuad {
 
 namespace ParticleDrawing {
 
-void Register(ParticleSystem& system);
-void Unregister(ParticleSystem& system);
 /// The particles `camera` draws (its culling mask against each system's layer), split by blend;
 /// the alpha-blended ones far to near.
 void Collect(const Camera& camera, std::vector<ParticleQuad>& alpha, std::vector<ParticleQuad>& additive);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/animation/Animator.h"
-#include "platform/render/Aabb.h"
+#include "platform/mesh/Aabb.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatching.h"

@@ -8,7 +8,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/render/MeshLibrary.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tv {

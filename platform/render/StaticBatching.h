@@ -21,8 +21,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Handle.h"
-#include "platform/render/Aabb.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/Aabb.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv {
 

@@ -4,11 +4,105 @@
 
 namespace tv {
 
+namespace {
+
+constexpr std::size_t kExcerpt = 40;
+
+// Cuts UTF-8 text to at most `size` bytes without splitting a character.
+std::string_view Prefix(std::string_view text, std::size_t size) {
+    if (text.size() <= size) return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
+    return text.substr(0, size);
+}
+
+// Appends j in compact form until `out` is longer than `limit`; each level of nesting adds a
+// character before it recurses, so the recursion is no deeper than the limit.
+void Excerpt(const Json& j, std::string& out, std::size_t limit) {
+    if (out.size() > limit) return;
+    const auto dumpString = [&](std::string_view text) {
+        out += Json(std::string(Prefix(text, limit + 1))).dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
+    if (j.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const Json& e : j) {
+            if (out.size() > limit) return;
+            if (!first) out += ',';
+            first = false;
+            Excerpt(e, out, limit);
+        }
+        out += ']';
+    } else if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (out.size() > limit) return;
+            if (!first) out += ',';
+            first = false;
+            dumpString(it.key());
+            out += ':';
+            Excerpt(it.value(), out, limit);
+        }
+        out += '}';
+    } else if (j.is_string()) {
+        dumpString(j.get_ref<const std::string&>());
+    } else {
+        out += j.dump();
+    }
+}
+
+}  // namespace
+
 std::string JsonKind(const Json& j) {
-    std::string text = j.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    std::string text;
+    Excerpt(j, text, kExcerpt);
+    if (text.size() > kExcerpt) text = std::string(Prefix(text, kExcerpt - 3)) + "...";
     return text;
 }
+
+std::size_t FindTooDeepJson(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+namespace detail {
+
+void ThrowIntegerOutOfRange(const std::string& min, const std::string& max, const Json& j) {
+    throw FieldError("expected an integer from " + min + " to " + max + ", got " + JsonKind(j));
+}
+
+void ThrowNumberOutOfRange(const Json& j) { throw FieldError("the number " + JsonKind(j) + " is out of range"); }
+
+std::string ArgumentCountError(std::size_t expected, const std::vector<std::string>& kinds, std::size_t got) {
+    std::string text = "takes ";
+    if (expected == 0) {
+        text += "no arguments";
+    } else {
+        text += std::to_string(expected) + (expected == 1 ? " argument (" : " arguments (");
+        for (std::size_t i = 0; i < kinds.size(); ++i) text += (i ? ", " : "") + kinds[i];
+        text += ")";
+    }
+    return text + ", got " + std::to_string(got);
+}
+
+}  // namespace detail
 
 Json ObjectRefToJson(const Object* o, const RefContext& ctx) {
     if (!o) return nullptr;

@@ -10,11 +10,22 @@
 //
 // The class declares TV_COMPONENT(StartScript); in its body so the table may name private
 // members. Scene files, instantiation, the automation interface and button bindings all use it.
+// Operations may take parameters and return a value (`call` passes and answers them as JSON);
+// buttons bind only those without parameters. A static's value when its table is first filled
+// (when the first engine starts, before any scene) is its start value: registry::ResetStatics
+// puts it back, so a class needs no reset code of its own.
 // Values are JSON: numbers, booleans, strings, vectors as arrays, rotations as Euler angles,
 // references as paths from the scene root (null when empty).
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,7 +54,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// A short excerpt of a value for messages (at most 40 characters): only as much of the value
+/// is read as the excerpt shows, so a huge or deeply nested value costs no more than a small one.
 std::string JsonKind(const Json& j);
+
+/// How deeply the JSON of scene files and automation commands may nest.
+inline constexpr int kMaxJsonDepth = 256;
+/// The byte offset of the first bracket in `text` that nests deeper than kMaxJsonDepth, or
+/// npos. Brackets inside strings do not count. Checked before parsing.
+std::size_t FindTooDeepJson(std::string_view text);
 
 /// How a field type reads, writes and copies itself. Specialise for new field types.
 template <class T, class Enable = void>
@@ -58,35 +77,67 @@ struct FieldCodec<bool> {
     }
 };
 
+namespace detail {
+[[noreturn]] void ThrowIntegerOutOfRange(const std::string& min, const std::string& max, const Json& j);
+[[noreturn]] void ThrowNumberOutOfRange(const Json& j);
+}  // namespace detail
+
+/// Integers: a JSON integer, or a whole number written with a fraction or an exponent (2.0,
+/// 1e3), inside the type's range; a value out of range is refused, never wrapped.
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json Get(const T& v, const RefContext&) { return v; }
     static void Set(T& v, const Json& j, const RefContext&) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
-        } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-            v = static_cast<T>(j.get<double>());
+        using L = std::numeric_limits<T>;
+        const auto outOfRange = [&] {
+            detail::ThrowIntegerOutOfRange(std::to_string(L::min()), std::to_string(L::max()), j);
+        };
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(L::max())) outOfRange();
+            v = static_cast<T>(u);
+        } else if (j.is_number_integer()) {
+            const auto i = j.get<std::int64_t>();
+            if (i < 0 ? !L::is_signed || i < static_cast<std::int64_t>(L::min())
+                      : static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(L::max())) {
+                outOfRange();
+            }
+            v = static_cast<T>(i);
+        } else if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (d != std::floor(d)) throw FieldError("expected an integer, got " + JsonKind(j));
+            // max + 1 is a power of two, exact in a double, unlike a 64-bit max itself.
+            if (!(d >= static_cast<double>(L::min()) && d < static_cast<double>(L::max()) + 1.0)) outOfRange();
+            v = static_cast<T>(d);
         } else {
             throw FieldError("expected an integer, got " + JsonKind(j));
         }
     }
 };
 
+/// A JSON number as a float or double; one beyond the type's range is refused.
+template <class T>
+T NumberFromJson(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, got " + JsonKind(j));
+    const double d = j.get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) detail::ThrowNumberOutOfRange(j);
+    return static_cast<T>(d);
+}
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Get(const T& v, const RefContext&) { return v; }
-    static void Set(T& v, const Json& j, const RefContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + JsonKind(j));
-        v = j.get<T>();
-    }
+    static void Set(T& v, const Json& j, const RefContext&) { v = NumberFromJson<T>(j); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Json Get(const T& v, const RefContext&) { return static_cast<int>(v); }
-    static void Set(T& v, const Json& j, const RefContext&) {
+    static void Set(T& v, const Json& j, const RefContext& ctx) {
         if (!j.is_number_integer()) throw FieldError("expected an integer, got " + JsonKind(j));
-        v = static_cast<T>(j.get<int>());
+        int i = 0;
+        FieldCodec<int>::Set(i, j, ctx);
+        v = static_cast<T>(i);
     }
 };
 
@@ -114,7 +165,7 @@ struct VectorCodec {
         }
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) throw FieldError("expected numbers in the array, got " + JsonKind(j[i]));
-            v[i] = j[i].template get<float>();
+            v[i] = NumberFromJson<float>(j[i]);
         }
     }
 };
@@ -136,6 +187,9 @@ struct FieldCodec<glm::quat> {
         q = math::Euler(e);
     }
 };
+
+/// Resolves paths against the live scene (the automation, statics, button calls).
+const RefContext& NullRefContext();
 
 Json ObjectRefToJson(const Object* o, const RefContext& ctx);
 /// Resolves a reference: a path string, {"path": …, "component": …}, {"template": name} or null.
@@ -228,6 +282,132 @@ void CopyField(M& d, const M& s, const CloneMap&, long) {
 }
 }  // namespace detail
 
+/// What a value of type V is written as, for messages about operation arguments.
+template <class V>
+std::string KindOf() {
+    if constexpr (std::is_same_v<V, bool>) {
+        return "true or false";
+    } else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) {
+        return "an integer";
+    } else if constexpr (std::is_floating_point_v<V>) {
+        return "a number";
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        return "a string";
+    } else if constexpr (std::is_same_v<V, glm::quat>) {
+        return "Euler angles [x, y, z]";
+    } else if constexpr (requires { V::length(); }) {
+        return "an array of " + std::to_string(V::length()) + " numbers";
+    } else if constexpr (std::is_same_v<V, Handle<Object>>) {
+        return "a reference to an object or null";
+    } else if constexpr (requires(const V& v) { v.begin(); }) {
+        return "an array";
+    } else {
+        return "a value";
+    }
+}
+
+namespace detail {
+
+template <class P>
+using Pointee = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P>>>;
+/// Parameters that name an object or a component: Object*, Object&, Player*, Player& …
+template <class P>
+constexpr bool kIsReferenceParameter =
+    (std::is_pointer_v<std::remove_reference_t<P>> || std::is_reference_v<P>) &&
+    (std::is_same_v<Pointee<P>, Object> || std::is_base_of_v<Component, Pointee<P>>);
+
+/// Reads one operation argument from JSON through the field codec of its type.
+template <class P, class Enable = void>
+struct OperationArg {
+    using Stored = std::remove_cvref_t<P>;
+    static std::string Kind() { return KindOf<Stored>(); }
+    static Stored Read(const Json& j, const RefContext& ctx) {
+        Stored v{};
+        FieldCodec<Stored>::Set(v, j, ctx);
+        return v;
+    }
+    static P Pass(Stored& v) { return static_cast<P>(v); }
+};
+
+/// An object or component parameter: a path (or {"path", "component"}); null only for pointers.
+template <class P>
+struct OperationArg<P, std::enable_if_t<kIsReferenceParameter<P>>> {
+    using Target = Pointee<P>;
+    using Stored = Target*;
+    static std::string Kind() {
+        std::string what = "an object";
+        if constexpr (!std::is_same_v<Target, Object>) what = "a " + TypeOf<Target>().name;
+        return "a reference to " + what + (std::is_pointer_v<std::remove_reference_t<P>> ? " or null" : "");
+    }
+    static Stored Read(const Json& j, const RefContext& ctx) {
+        Handle<Target> h;
+        FieldCodec<Handle<Target>>::Set(h, j, ctx);
+        if constexpr (std::is_reference_v<P>) {
+            if (!h.get()) throw FieldError("expected " + Kind() + ", got null");
+        }
+        return h.get();
+    }
+    static P Pass(Stored& v) {
+        if constexpr (std::is_reference_v<P>) {
+            return *v;
+        } else {
+            return v;
+        }
+    }
+};
+
+template <class R>
+Json ReturnToJson(R&& value, const RefContext& ctx) {
+    using V = std::remove_cvref_t<R>;
+    if constexpr (std::is_pointer_v<V>) {
+        using Target = std::remove_cv_t<std::remove_pointer_t<V>>;
+        return FieldCodec<Handle<Target>>::Get(Handle<Target>(const_cast<Target*>(value)), ctx);
+    } else {
+        return FieldCodec<V>::Get(value, ctx);
+    }
+}
+
+std::string ArgumentCountError(std::size_t expected, const std::vector<std::string>& kinds, std::size_t got);
+
+/// Fills an OperationInfo for a member function of T taking Args and returning R.
+template <class T, class R, class... Args, class F>
+OperationInfo MakeOperation(const char* name, F call) {
+    OperationInfo op;
+    op.name = name;
+    op.parameters = {OperationArg<Args>::Kind()...};
+    op.returnsValue = !std::is_void_v<R>;
+    op.bind = [call, kinds = op.parameters](Component& c, const std::vector<Json>& args,
+                                            const RefContext& ctx) -> std::function<Json()> {
+        if (args.size() != sizeof...(Args)) throw FieldError(ArgumentCountError(sizeof...(Args), kinds, args.size()));
+        return [&]<std::size_t... I>(std::index_sequence<I...>) -> std::function<Json()> {
+            [[maybe_unused]] auto read = [&]<std::size_t K, class P>() {
+                try {
+                    return OperationArg<P>::Read(args[K], ctx);
+                } catch (const FieldError& e) {
+                    throw FieldError("argument " + std::to_string(K + 1) + ": " + e.what());
+                }
+            };
+            // A braced list converts the arguments in order, so the first bad one is reported.
+            std::tuple<typename OperationArg<Args>::Stored...> values{read.template operator()<I, Args>()...};
+            Handle<Component> target = &c;
+            return [call, target, values]() mutable -> Json {
+                Component* live = target.get();
+                if (!live) throw MissingReferenceError("the component of the operation is gone");
+                T& self = static_cast<T&>(*live);
+                if constexpr (std::is_void_v<R>) {
+                    call(self, OperationArg<Args>::Pass(std::get<I>(values))...);
+                    return nullptr;
+                } else {
+                    return ReturnToJson(call(self, OperationArg<Args>::Pass(std::get<I>(values))...), NullRefContext());
+                }
+            };
+        }(std::index_sequence_for<Args...>{});
+    };
+    return op;
+}
+
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
 public:
@@ -287,11 +467,22 @@ public:
         Add(std::move(f));
         return *this;
     }
-    /// A public operation without arguments (buttons, `call`).
-    template <class C>
-    TypeBuilder& Operation(const char* name, void (C::*fn)()) {
+    /// A public operation (`call`; buttons call those without parameters). Its parameters may be
+    /// any field type (bool, integers, float, std::string, vectors …) by value or const
+    /// reference, or an object or component by pointer (null allowed) or reference; a returned
+    /// value is answered as JSON.
+    template <class C, class R, class... Args>
+    TypeBuilder& Operation(const char* name, R (C::*fn)(Args...)) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.operations.push_back({name, [fn](Component& c) { (static_cast<T&>(c).*fn)(); }});
+        type_.operations.push_back(detail::MakeOperation<T, R, Args...>(
+            name, [fn](T& self, Args... args) -> R { return (self.*fn)(std::forward<Args>(args)...); }));
+        return *this;
+    }
+    template <class C, class R, class... Args>
+    TypeBuilder& Operation(const char* name, R (C::*fn)(Args...) const) {
+        static_assert(std::is_base_of_v<C, T>);
+        type_.operations.push_back(detail::MakeOperation<T, R, Args...>(
+            name, [fn](T& self, Args... args) -> R { return (self.*fn)(std::forward<Args>(args)...); }));
         return *this;
     }
     /// A class-level static, read and set as "Type.name".
@@ -335,7 +526,6 @@ private:
     ComponentType& type_;
 };
 
-const RefContext& NullRefContext();
 template <class T>
 const RefContext& TypeBuilder<T>::NullRefs() {
     return NullRefContext();

@@ -29,6 +29,10 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
 }
 
 Json Parse(const std::string& text, const std::string& label) {
+    if (std::size_t at = FindTooDeepJson(text); at != std::string::npos) {
+        throw SceneFileError(label + ": " + LineAndColumn(text, at) + ": nested deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
+    }
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {
@@ -208,7 +212,18 @@ namespace SceneFile {
 
 void AddShorthand(const std::string& key, const std::string& componentType) { Shorthands()[key] = componentType; }
 
-std::string ScenePath(const std::string& sceneName) { return Resources::AssetDir() + "/scenes/" + sceneName + ".json"; }
+void CheckSceneName(const std::string& sceneName) {
+    const bool path = sceneName.find_first_of("/\\") != std::string::npos || sceneName.find("..") != std::string::npos;
+    if (sceneName.empty() || path || sceneName.find('\0') != std::string::npos) {
+        throw SceneFileError("\"" + sceneName.substr(0, 60) +
+                             "\" is not a scene name: a name holds no \"/\", \"\\\" or \"..\"");
+    }
+}
+
+std::string ScenePath(const std::string& sceneName) {
+    CheckSceneName(sceneName);
+    return Resources::AssetDir() + "/scenes/" + sceneName + ".json";
+}
 
 std::vector<Object*> BuildDetached(const std::string& text, const std::string& label, std::string* sceneName) {
     Json doc = Parse(text, label);
@@ -250,6 +265,7 @@ void LoadFromText(const std::string& text, const std::string& label) {
 }  // namespace SceneFile
 
 std::function<void()> FileSceneSource::Prepare(const std::string& sceneName) {
+    // Names the game and the automation request alike: never a way out of the scenes folder.
     std::string path = SceneFile::ScenePath(sceneName);
     std::string text;
     try {

@@ -29,6 +29,10 @@ Object& BuildTemplate(const std::string& jsonText, const std::string& label);
 void LoadFromText(const std::string& jsonText, const std::string& label = "<inline scene>");
 /// Object-level shorthand: {"rect": {...}} on an object means a component of `componentType`.
 void AddShorthand(const std::string& key, const std::string& componentType);
+/// Refuses (SceneFileError) a scene name that holds a folder separator or "..", or is empty: a
+/// scene name is a name, never a path.
+void CheckSceneName(const std::string& sceneName);
+/// assets/scenes/<sceneName>.json, after CheckSceneName.
 std::string ScenePath(const std::string& sceneName);
 }  // namespace SceneFile
 

@@ -1,5 +1,5 @@
 #pragma once
-// The sprites every build has ("ui/button", "ui/icon-heart" …), painted in code on first use.
+// The sprites every build has ("ui/button", "ui/circle" …), painted in code on first use.
 #include <string>
 #include <utility>
 #include <vector>

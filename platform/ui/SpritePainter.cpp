@@ -84,4 +84,11 @@ SpriteImage SpritePainter::Finish(glm::vec4 border, float pixelsPerUnit) const {
     return out;
 }
 
+SpriteImage ShadowedIcon(const SpritePainter::Shape& shape, int size) {
+    SpritePainter p(size, size);
+    p.Fill([&](glm::vec2 q) { return shape(q + glm::vec2(0.0f, 4.0f)); }, glm::vec4(0.0f, 0.0f, 0.0f, 0.35f), 4.0f);
+    p.Fill(shape, glm::vec4(1.0f));
+    return p.Finish();
+}
+
 }  // namespace tv

@@ -48,4 +48,8 @@ private:
     std::vector<glm::vec4> texels_;  // straight alpha, bottom row first
 };
 
+/// A white `size` × `size` icon over a soft shadow a little below it, so it reads on light and
+/// dark buttons; an Image's colour tints it.
+SpriteImage ShadowedIcon(const SpritePainter::Shape& shape, int size = 128);
+
 }  // namespace tv

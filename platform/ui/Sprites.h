@@ -1,10 +1,8 @@
 #pragma once
 // Sprites by name for Image.sprite: the built-in generated ones, sprites the game registers at
 // run time (a generator runs on first use), and PNG files found as assets/sprites/<name>.png.
-// Built-ins: "ui/button", "ui/panel" and "ui/bar" (rounded, nine-sliced), "ui/circle", and
-// white flat icons "ui/icon-pistol", "ui/icon-shotgun", "ui/icon-fist", "ui/icon-heart",
-// "ui/icon-person", "ui/icon-pause", "ui/icon-gift", "ui/icon-star", "ui/icon-jump",
-// "ui/icon-fire". They are white so an Image's colour tints them.
+// Built-ins: "ui/button", "ui/panel" and "ui/bar" (rounded, nine-sliced) and "ui/circle". They
+// are white so an Image's colour tints them.
 #include <cstdint>
 #include <functional>
 #include <string>

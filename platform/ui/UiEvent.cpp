@@ -15,7 +15,7 @@ void UiEvent::Invoke() const {
             if (!c) throw MissingReferenceError("\"" + b.text + "\": the component it calls is gone");
             const OperationInfo* op = c->type().FindOperation(b.operation);
             if (!op) throw std::logic_error("\"" + b.text + "\": " + c->typeName() + " has no operation \"" + b.operation + "\"");
-            op->call(*c);
+            op->bind(*c, {}, NullRefContext())();
         });
     }
     for (const auto& l : listeners) Engine::Guard(l);
@@ -38,8 +38,13 @@ OperationBinding ParseOperationBinding(const std::string& text, const RefContext
     if (!registry::Find(typeName)) throw FieldError("unknown component type \"" + typeName + "\"");
     Component* c = o->GetComponent(typeName);
     if (!c) throw FieldError("\"" + path + "\" has no component " + typeName);
-    if (!c->type().FindOperation(operation)) {
-        throw FieldError(typeName + " has no operation \"" + operation + "\" (a public operation without arguments)");
+    const OperationInfo* op = c->type().FindOperation(operation);
+    if (!op) throw FieldError(typeName + " has no operation \"" + operation + "\" (a public operation without arguments)");
+    if (!op->parameters.empty()) {
+        std::string kinds;
+        for (const std::string& k : op->parameters) kinds += (kinds.empty() ? "" : ", ") + k;
+        throw FieldError(typeName + "." + operation + " takes arguments (" + kinds +
+                         "): a button calls only operations without arguments");
     }
     return {c, operation, text};
 }

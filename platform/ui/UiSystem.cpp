@@ -11,14 +11,6 @@
 namespace tv {
 namespace {
 
-// Sibling indices from the scene root: orders canvases that share a sort order.
-std::vector<int> SceneOrder(const Object& o) {
-    std::vector<int> key;
-    for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
 template <class I>
 bool Handles(const Object& o) {
     for (const auto& c : o.components()) {
@@ -79,7 +71,7 @@ const UiFrame& UiSystem::Layout() {
                     canvases_.end());
     for (const auto& h : canvases_) {
         Canvas* c = h.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SceneOrder(c->gameObject())});
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SceneOrderKey(c->gameObject())});
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
@@ -185,12 +177,7 @@ void UiSystem::Down(const Touch& t) {
     p.drag = HandlerObject<DragHandler>(hit);
     pointers_.push_back(p);
     if (!press) return;
-    PointerEventData e;
-    e.pointerId = t.fingerId;
-    e.position = e.pressPosition = t.position;
-    e.delta = t.deltaPosition;
-    e.pointerPress = press;
-    e.pointerCurrentRaycast = hit;
+    const PointerEventData e = EventFor(p, t, hit);
     Send<PointerDownHandler>(press, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
@@ -199,27 +186,26 @@ void UiSystem::Move(Pointer& p, const Touch& t) {
     if (t.deltaPosition == glm::vec2(0.0f)) return;
     Object* drag = p.drag.get();
     if (!drag) return;
-    PointerEventData e;
-    e.pointerId = p.id;
-    e.position = t.position;
-    e.delta = t.deltaPosition;
-    e.pressPosition = p.pressPosition;
-    e.pointerPress = p.press;
-    e.pointerCurrentRaycast = RaycastLaidOut(t.position);
+    const PointerEventData e = EventFor(p, t, RaycastLaidOut(t.position));
     Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(e); });
 }
 
 void UiSystem::Up(Pointer& p, const Touch& t) {
     p.position = t.position;
     p.ended = true;
+    const PointerEventData e = EventFor(p, t, RaycastLaidOut(t.position));
+    Send<PointerUpHandler>(p.press.get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+}
+
+PointerEventData UiSystem::EventFor(const Pointer& p, const Touch& t, Object* over) {
     PointerEventData e;
     e.pointerId = p.id;
     e.position = t.position;
     e.delta = t.deltaPosition;
     e.pressPosition = p.pressPosition;
     e.pointerPress = p.press;
-    e.pointerCurrentRaycast = RaycastLaidOut(t.position);
-    Send<PointerUpHandler>(p.press.get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+    e.pointerCurrentRaycast = over;
+    return e;
 }
 
 void UiSystem::EndFrame() {

@@ -13,6 +13,7 @@
 namespace tv {
 
 class Canvas;
+struct PointerEventData;
 struct Touch;
 
 /// One laid-out element of a canvas; its pointer holds until objects are destroyed (lay out again).
@@ -70,6 +71,8 @@ private:
     void Down(const Touch& touch);
     void Move(Pointer& p, const Touch& touch);
     void Up(Pointer& p, const Touch& touch);
+    /// The event a touch of pointer `p` sends, `over` the topmost target under it now.
+    static PointerEventData EventFor(const Pointer& p, const Touch& touch, Object* over);
     void LayOut(Object& o, const UiLayout& parent);
     Pointer* Find(int id);
     const Pointer* Find(int id) const;

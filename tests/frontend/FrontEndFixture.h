@@ -1,6 +1,6 @@
 #pragma once
-// The front-end scenes on a fresh data folder: the save made or damaged on demand, the
-// process-wide statics the scenes share put back before every test, and short readers for what
+// The front-end scenes on a fresh data folder (the statics they share at their start values, as
+// the shared fixture leaves them): the save made or damaged on demand, and short readers for what
 // the screen shows, all through the automation interface.
 #include <string>
 
@@ -15,15 +15,6 @@ namespace tvtest {
 
 class FrontEndTest : public SaveTest {
 protected:
-    void SetUp() override {
-        SaveTest::SetUp();
-        ResetStatics();
-    }
-    void TearDown() override {
-        ResetStatics();
-        SaveTest::TearDown();
-    }
-
     /// A save as the first start leaves it, then with these values stored.
     void SeedSave(int level, std::int64_t image = 0, int rated = 0) {
         MakeSave();
@@ -44,14 +35,6 @@ protected:
     /// Sounds started on the audio source at `path` since its scene loaded.
     int Plays(const std::string& path) { return Ok("get " + path + " AudioSource.plays")["value"].get<int>(); }
     std::string Scene() { return Ok("scene")["scene"].get<std::string>(); }
-
-private:
-    static void ResetStatics() {
-        LoadingScript::Level = 0;
-        StartScript::ButtonClickSound = nullptr;
-        StartScript::GraphicsMemory = StartScript::SystemMemory = StartScript::ProcessCoreCount = 0;
-        GameSceneAudioSourceClips::ButtonAudio = nullptr;
-    }
 };
 
 }  // namespace tvtest

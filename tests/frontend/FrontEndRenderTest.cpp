@@ -1,13 +1,8 @@
 // The front-end scenes drawn into an offscreen window: what the code shows and hides reaches
 // the screen.
 #include "FrontEndFixture.h"
-#include "platform/core/Screen.h"
 #include "platform/render/FrameRenderer.h"
-#include "platform/render/Window.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenWindow.h"
 
 namespace tvtest {
 namespace {
@@ -15,45 +10,21 @@ namespace {
 class FrontEndRenderTest : public FrontEndTest {
 protected:
     void SetUp() override {
-#ifdef __SANITIZE_ADDRESS__
-        // The offscreen driver and Mesa keep allocations for the life of the process.
-        __lsan_disable();
-#endif
         FrontEndTest::SetUp();
-        try {
-            window_ = std::make_unique<tv::Window>();
-            window_->Open("front end test", 640, 360);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        if (std::string why = window_.Open(640, 360); !why.empty()) GTEST_SKIP() << "no offscreen window here: " << why;
     }
-    void TearDown() override {
-        window_.reset();
-        FrontEndTest::TearDown();
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_enable();
-#endif
-    }
-    std::vector<unsigned char> Draw() {
+    Frame Draw() {
         tv::FrameRenderer::Draw();
-        return window_->ReadPixels();
+        return {window_.Read(), 640, 360};
     }
     /// Red, green, blue (x, y, z) of a pixel, origin bottom left like the UI; a screen pixel is
     /// two canvas units here.
-    glm::ivec3 Pixel(const std::vector<unsigned char>& px, int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(tv::Screen::height - 1 - y) * tv::Screen::width + x) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    /// Pixels of [x0, x1) × [y0, y1) that differ between two frames.
-    int Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += Pixel(a, x, y) != Pixel(b, x, y);
-        }
-        return n;
+    static glm::ivec3 Pixel(const Frame& f, int x, int y) { return glm::ivec3(f.At(x, y)); }
+    static int Differing(const Frame& a, const Frame& b, int x0, int y0, int x1, int y1) {
+        return a.Differing(b, x0, y0, x1, y1);
     }
 
-    std::unique_ptr<tv::Window> window_;
+    OffscreenWindow window_;
 };
 
 TEST_F(FrontEndRenderTest, TheDeveloperPanelCoversTheMenuWhileShown) {

@@ -63,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoadingCaptionTest,
                                                        "Do you want to play, Save 16 Peoples...", 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LoadingScriptTest, AStoredLevelSeventeenGoesOnIntoThePlaySceneAsTheLastLevel) {
+    SeedSave(17, 2);
+    Enter();
+    EXPECT_EQ(Text(kLevelText), "you have completed Game...");
+    EXPECT_EQ(Picture(), SpriteImage(2)) << "a level above 16 still shows a picture";
+    Step(697);
+    EXPECT_EQ(Scene(), "Loading");
+    Step();
+    ASSERT_EQ(Scene(), "GameScene");
+    Step();  // the play scene's first frame: the player's set-up
+    EXPECT_EQ(Ok("static LoadingScript.Level")["value"], 17);
+    EXPECT_EQ(Ok("get #PlayerHeadGo Player.LevelName")["value"], 17);
+    EXPECT_EQ(Ok("get #PlayerHeadGo Player.TotalMissions")["value"], 16) << "played as the last level";
+    EXPECT_EQ(Ok("static Player.bushEnemyCount")["value"], 6);
+    EXPECT_EQ(Ok("static Player.DynamicEnemyCount")["value"], 12);
+    const nlohmann::json counter = Ok("get #PlayerHeadGo Player.txtPeopleSaveCount")["value"];
+    const std::string counterPath = counter.is_object() ? counter["path"].get<std::string>() : counter.get<std::string>();
+    EXPECT_EQ(Text(counterPath), "0/16");
+    EXPECT_EQ(Stored(SaveValue::UnlockLevels), "17") << "the level stays stored as it was";
+    EXPECT_TRUE(ErrorLines().empty()) << ::testing::PrintToString(LogLines());
+}
+
 TEST_F(LoadingScriptTest, LevelsZeroAndOneKeepThePictureAndTheStoredIndex) {
     for (int level : {0, 1}) {
         SeedSave(level, 3);

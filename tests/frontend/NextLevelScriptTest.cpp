@@ -136,7 +136,7 @@ TEST_F(NextLevelScriptTest, AFailedRatingWriteKeepsTheRequestAndOpensNothing) {
     Arrive(2);
     StepSeconds(2.1);
     Exec(SavePath(), "DROP TABLE RatingController");
-    Ok("click Canvas/RatePanel/Window/RateNowButton");
+    EXPECT_NE(Failed("click Canvas/RatePanel/Window/RateNowButton").find("RatingController"), std::string::npos);
     EXPECT_EQ(ErrorLines().size(), 1u) << ::testing::PrintToString(LogLines());
     EXPECT_EQ(tv::Device::lastOpenedUrl(), "");
     EXPECT_TRUE(Shown("Canvas/RatePanel"));

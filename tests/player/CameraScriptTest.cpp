@@ -105,6 +105,18 @@ TEST_F(CameraScriptTest, EveryDragAddsItsOwnFourDegrees) {
     EXPECT_NEAR(camera->yAngle, 50 - 9 + 4, kEps);
 }
 
+TEST_F(CameraScriptTest, APlainTapOnTheRightTurnsNothing) {
+    const glm::vec3 before = Position();
+    Touch(0, "began", 1000, 400);
+    Touch(0, "stationary", 1000, 400);
+    Touch(0, "ended", 1000, 400);
+    Touch(1, "began", 900, 200);  // a tap of a single frame, then lifted
+    Touch(1, "ended", 900, 200);
+    EXPECT_EQ(camera->xAngle, 0) << "the 4 degrees come with a moved touch only";
+    EXPECT_EQ(camera->yAngle, 50);
+    EXPECT_TRUE(Near(Position(), before));
+}
+
 TEST_F(CameraScriptTest, TheLeftHandPartBelongsToTheJoystick) {
     // The boundary is the screen width / 2.3 = 556.5 px.
     Touch(1, "began", 556, 300);

@@ -231,7 +231,7 @@ TEST_F(PlayerTest, TooFewSkiesIsAnError) {
     PlayerFields()["SkyBoxMaterial"] = {0, 1, 2, 3, 4, 5, 6, 7};
     Start(16);
     Player::SkyIndex = 7;
-    Ok("call #PlayerHeadGo Player.MissionAllocation");
+    EXPECT_NE(Failed("call #PlayerHeadGo Player.MissionAllocation").find("no sky at index 8"), std::string::npos);
     std::vector<std::string> errors = ErrorLines();
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("SkyBoxMaterial has no sky at index 8"), std::string::npos) << errors.back();

@@ -323,6 +323,32 @@ TEST_F(ControllerTest, ADeadPlayerThrownByABlastSpins) {
     EXPECT_NEAR(glm::distance(Body().velocity(), glm::vec3(0, 0.5f, -2) * 30.0f), 0.0f, 1e-2f);
 }
 
+TEST_F(ControllerTest, ADeadPlayersSpinLastsTheWholeTwoSecondsThenStops) {
+    Float();
+    Start(3);
+    Make("Blast").transform().SetPosition(Position() + glm::vec3(0, 0, 2));
+    Ok("set #PlayerHeadGo Player.HitImpactTransform \"Blast\"");
+    Ok("set #PlayerHeadGo Player.ImpactSize \"MEDIUM\"");
+    Ok("set #PlayerHeadGo Player.Dead true");
+    Ok("set #PlayerHeadGo Player.HitFall true");
+    int spinning = 0;
+    while (player().HitFall && spinning < 200) {
+        const float yaw = Obj("Player").transform().eulerAngles().y;
+        Step();
+        ++spinning;
+        ASSERT_NEAR(tv::math::DeltaAngle(yaw, Obj("Player").transform().eulerAngles().y), 20.0f, 1e-2f)
+            << "step " << spinning;
+    }
+    // The throw ends in the first step after 2 s of its own time: 20 degrees in every step until then.
+    EXPECT_GE(spinning * 0.02f, 2.0f - 1e-4f);
+    EXPECT_LE(spinning * 0.02f, 2.02f + 1e-4f);
+    const float yaw = Obj("Player").transform().eulerAngles().y;
+    Step(10);
+    EXPECT_NEAR(tv::math::DeltaAngle(yaw, Obj("Player").transform().eulerAngles().y), 0.0f, 1e-3f)
+        << "a dead player lies still once the throw is over";
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+}
+
 TEST_F(ControllerTest, SituationsThatHoldThePlayerStill) {
     Float();
     Start(3);

@@ -32,29 +32,11 @@ protected:
         dt = tv::Time::fixedDeltaTime;
         tv::Physics::ResetSettings();
         MakeSave();
-        ResetStatics();
         scene_ = PlayerSceneJson();
     }
     void TearDown() override {
         SaveTest::TearDown();
-        ResetStatics();
         tv::Physics::ResetSettings();
-    }
-
-    /// The statics back to their class defaults: they outlive scenes (and tests).
-    static void ResetStatics() {
-        Player::Winning = false;
-        Player::max = 4;
-        Player::bushEnemyCount = 0;
-        Player::DynamicEnemyCount = 0;
-        Player::KilledEnemy = 0;
-        Player::SkyIndex = 0;
-        LoadingScript::Level = 0;
-        SafeZoneTrigger::EntryStart = false;
-        SafeZoneTrigger::FallBack = false;
-        PlayerAtack::Punching = false;
-        AdScript::AdInstance = nullptr;
-        tv::RenderSettings::skybox = 0;
     }
 
     /// The scene as JSON, to be changed before Load().

@@ -1,12 +1,16 @@
 // Shots and automatic fire: what a shot spends, stores and places, what it does to what the aim
 // meets, auto-shoot's reach and timing, the weapon cycle and auto-shoot on and off.
 //
-// The camera looks along +z from high above the map, so its rays meet only what a test puts in
-// front of it; shots and auto-shoot are called directly, between steps, unless a test steps.
+// The target is a whole zombie of the zombie tests' template (brain, health, voice, body), placed
+// in the level as a screaming guard: it stands where a test puts it and never strikes. The player
+// and the zombie stand on the flat ground; the camera looks along +z at a zombie's chest height,
+// and nothing else of the scene has a collider there, so its rays meet only what a test puts in
+// front of it. Shots and auto-shoot are called directly, between steps, unless a test steps.
 #include <string>
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "enemies/EnemyFixture.h"
 #include "enemies/Target.h"
 #include "hud/GameSceneAudioSourceClips.h"
 #include "platform/animation/Animator.h"
@@ -24,12 +28,14 @@ namespace tvtest {
 namespace {
 
 using Clips = GameSceneAudioSourceClips;
-constexpr float kHeight = 20;  // of the camera and every target
+constexpr float kEye = 0.925f;      // height of the camera: the middle of the zombie's capsule
+constexpr float kNearFace = 0.35f;  // from the zombie's axis to the face a ray along +z meets
+const glm::vec3 kLimb{6, kEye, 0};  // the limb, from the zombie's feet
 
-class ShootingTest : public PlayerTest {
+class ShootingTest : public EnemyTest {
   protected:
     void SetUp() override {
-        PlayerTest::SetUp();
+        EnemyTest::SetUp();
         using namespace playerscene;
         Json& fields = PlayerFields();
         fields["PistolVfx"] = "Player/PistolGO/Muzzle";
@@ -51,12 +57,15 @@ class ShootingTest : public PlayerTest {
             return Named(name, std::move(extra));
         };
         Json& objects = Scene()["objects"];
+        // The limb is a solid hitbox with a body of its own, as the bones an animation carries
+        // have, so that a ray reports the limb and the shot finds the Target above it.
         objects.push_back(away(
-            "Zombie",
-            {{"tag", "Enemy"},
-             {"components", {{{"type", "Target"}}, box(false)}},
-             {"children",
-              {Named("Limb", {{"tag", "Enemy"}, {"position", {6, 0, 0}}, {"components", {box(false)}}})}}}));
+            "Zombie", {{"template", "TestZombie"},
+                       {"children",
+                        {Named("Limb", {{"tag", "Enemy"},
+                                        {"position", {kLimb.x, kLimb.y, kLimb.z}},
+                                        {"components",
+                                         {{{"type", "Rigidbody"}, {"isKinematic", true}}, box(false)}}})}}}));
         objects.push_back(
             away("Block", {{"tag", "TriggerBlock"}, {"layer", 2}, {"components", {box(false)}}}));
         objects.push_back(away("Wall", {{"components", {box(false)}}}));
@@ -69,13 +78,16 @@ class ShootingTest : public PlayerTest {
         RegisterPlayerTemplate(Named("ImpactPistolVfx", {{"tag", "PistolImpact"}}));
         RegisterPlayerTemplate(Named("ImpactShotGunVfx", {{"tag", "ShotGunImpact"}}));
         PlayerTest::Load(level);
+        // A guard screaming from its start, as a mission's placed zombies do: it neither turns,
+        // nor moves, nor attacks.
+        Ok("set Zombie Enemy.IsScream true");
     }
     void Start(int level) {
         Load(level);
         Step();
         // The player stands still off the line of sight; nothing is stepped unless a test steps.
-        Obj("Player").transform().SetPosition({0, kHeight, 0});
-        Aim({30, kHeight, -10});
+        Obj("Player").transform().SetPosition({0, 0, 0});
+        Aim({30, kEye, -10});
         Obj("HUD/AlertGo/AlertText").GetComponent<tv::Text>()->text = "";
     }
     static Json Named(const std::string& name, Json extra = Json::object()) {
@@ -88,15 +100,18 @@ class ShootingTest : public PlayerTest {
         view.SetPosition(from);
         view.SetRotation(glm::quat(1, 0, 0, 0));
     }
-    /// Puts the named target `ahead` metres in front of the camera ("Limb": the zombie's limb;
-    /// "Zombie behind Volume": the zombie with a trigger volume 5 m before it).
+    /// Puts the named target `ahead` metres in front of the camera ("Zombie": its chest; "Limb":
+    /// the zombie's limb; "Zombie behind Volume": the zombie with a trigger volume 5 m before it).
     void Place(const std::string& target, float ahead) {
         const glm::vec3 eye = Obj("Main Camera").transform().position();
         const glm::vec3 at = eye + glm::vec3(0, 0, ahead);
-        if (target == "Limb") {
-            Obj("Zombie").transform().SetPosition(at - glm::vec3(6, 0, 0));
+        const glm::vec3 chest{0, kEye, 0};
+        if (target == "Zombie") {
+            Obj("Zombie").transform().SetPosition(at - chest);
+        } else if (target == "Limb") {
+            Obj("Zombie").transform().SetPosition(at - kLimb);
         } else if (target == "Zombie behind Volume") {
-            Obj("Zombie").transform().SetPosition(at);
+            Obj("Zombie").transform().SetPosition(at - chest);
             Obj("Volume").transform().SetPosition(at - glm::vec3(0, 0, 5));
         } else if (!target.empty()) {
             Obj(target).transform().SetPosition(at);
@@ -222,7 +237,7 @@ TEST_F(ShootingTest, BloodFacesTheShooterRidesOnTheZombieAndGoesAfterTwoSeconds)
     ASSERT_EQ(blood.size(), 1u);
     tv::Transform& b = blood[0]->transform();
     EXPECT_EQ(b.parent(), &Obj("Zombie").transform());
-    EXPECT_NEAR(b.position().z, -10 + 20 - 0.5f, 1e-3f);  // the zombie's near face
+    EXPECT_NEAR(b.position().z, -10 + 20 - kNearFace, 1e-3f);  // the zombie's near face
     EXPECT_LT(glm::distance(b.forward(), glm::vec3(0, 0, -1)), 1e-3f);
 
     StepSeconds(1.9);
@@ -311,10 +326,10 @@ TEST_F(ShootingTest, ACounterThatIsNotANumberIsLoggedAndChangesNothing) {
     Start(3);
     Choose(2);
     player().AutoShootNo();
-    Aim({5, kHeight, -10});
+    Aim({5, kEye, -10});
     Place("Zombie", 10);
     Counter("txtPistolBullets").text = "12x";
-    Ok("call #PlayerHeadGo Player.Shoot");
+    Failed("call #PlayerHeadGo Player.Shoot");
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("Player.txtPistolBullets does not hold a whole number: \"12x\""),
               std::string::npos);
@@ -335,7 +350,7 @@ TEST_F(ShootingTest, ACounterThatIsNotANumberIsLoggedAndChangesNothing) {
 struct ReachCase {
     const char* name;
     float wepon;
-    float sideways;  // x of the camera and the zombie; the player stands at x 0, the same height
+    float sideways;  // x of the camera and the zombie; the player stands at x 0 on the same ground
     float ahead;     // of the zombie before the camera
     float lift;      // camera and zombie above the player
     bool fires;
@@ -348,7 +363,7 @@ TEST_P(Reach, AutoShootFiresWithinReachInTheXYPlane) {
     const ReachCase& c = GetParam();
     Start(3);
     Choose(c.wepon);
-    Aim({c.sideways, kHeight + c.lift, -10});
+    Aim({c.sideways, kEye + c.lift, -10});
     Place("Zombie", c.ahead);
     const std::string counter = c.wepon == 2 ? "txtPistolBullets" : "txtShotGunBullets";
     const std::string full = Counter(counter).text;
@@ -376,19 +391,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShootingTest, TheFortyMetreShotMarksTheZombieWithAnImpact) {
     Start(3);
     Choose(2);
-    Aim({0, kHeight + 3, -10});
+    Aim({0, kEye + 3, -10});
     Place("Zombie", 40);
     player().Fun_AutoShoot();
     std::vector<tv::Object*> impact = tv::Object::FindGameObjectsWithTag("PistolImpact");
     ASSERT_EQ(impact.size(), 1u);
-    EXPECT_NEAR(impact[0]->transform().position().z, 30 - 0.5f, 1e-3f);
+    EXPECT_NEAR(impact[0]->transform().position().z, 30 - kNearFace, 1e-3f);
     EXPECT_EQ(Count("Blood"), 0u);
 }
 
 TEST_F(ShootingTest, AutoShootWaitsBulletTimeBetweenShots) {
     Start(3);
     Choose(2);
-    Aim({5, kHeight, -10});
+    Aim({5, kEye, -10});
     Place("Zombie", 10);
     Player& p = player();
     p.Fun_AutoShoot();
@@ -404,9 +419,27 @@ TEST_F(ShootingTest, AutoShootWaitsBulletTimeBetweenShots) {
 TEST_F(ShootingTest, AutoShootLeavesADeadZombieAndShowsTheMarker) {
     Start(3);
     Choose(2);
-    Aim({5, kHeight, -10});
+    Aim({5, kEye, -10});
     Place("Zombie", 10);
-    Obj("Zombie").GetComponent<Target>()->Health = 0;
+    Obj("Zombie").GetComponent<Target>()->TakeDamage(100);  // its body is thrown at the next step
+    ASSERT_TRUE(Zombie("Zombie").Dead);
+    player().Fun_AutoShoot();
+    EXPECT_EQ(player().hitting.gameObject(), &Obj("Zombie"));
+    EXPECT_EQ(Counter("txtPistolBullets").text, "30");
+    EXPECT_TRUE(Obj("HUD/CrossAim").activeSelf());
+}
+
+// What counts is the health left: a zombie killed while a blast spins it never gets the dead
+// flag, yet it is not worth a bullet either.
+TEST_F(ShootingTest, AutoShootLeavesAZombieAtNoHealthThoughNotMarkedDead) {
+    Start(3);
+    Choose(2);
+    Aim({5, kEye, -10});
+    Place("Zombie", 10);
+    Zombie("Zombie").BarrelBulletHit = true;
+    Obj("Zombie").GetComponent<Target>()->TakeDamage(100);
+    ASSERT_FALSE(Zombie("Zombie").Dead);
+    ASSERT_EQ(Health(), 0);
     player().Fun_AutoShoot();
     EXPECT_EQ(Counter("txtPistolBullets").text, "30");
     EXPECT_TRUE(Obj("HUD/CrossAim").activeSelf());
@@ -441,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShootingTest, AutoShootHoldsFireWhileThePlayerDrinksOrPunchesOrHoldsTheHand) {
     Start(3);
-    Aim({5, kHeight, -10});
+    Aim({5, kEye, -10});
     Place("Zombie", 10);
     Player& p = player();
     Obj("HUD/CrossAim").SetActive(true);
@@ -461,7 +494,7 @@ TEST_F(ShootingTest, AnEmptyGunIsRemindedAtOnceThenEveryTwoAndAHalfSecondsOfAimi
     Start(3);
     Choose(3);
     Counter("txtShotGunBullets").text = "0";
-    Aim({5, kHeight, -10});
+    Aim({5, kEye, -10});
     Player& p = player();
     p.Fun_AutoShoot();  // nothing in sight: no time gathers
     EXPECT_EQ(Alert(), "");
@@ -487,11 +520,31 @@ TEST_F(ShootingTest, AutoShootFiresThroughThePhysicsStep) {
     Start(3);
     Choose(2);
     Obj("Player").GetComponent<tv::Rigidbody>()->isKinematic = true;
-    Aim({5, kHeight, -10});
+    Aim({5, kEye, -10});
     Place("Zombie", 10);
     Step(25);  // 0.5 s: a shot at once, then one every 0.2 s
     EXPECT_EQ(Counter("txtPistolBullets").text, "27");
     EXPECT_EQ(Health(), 0);
+}
+
+// The last opponent shot down ends the fight: no bullet goes after the thrown body, and the zombie
+// is removed, counted and the next mission placed.
+TEST_F(ShootingTest, AZombieShotDownIsRemovedAndEndsTheFight) {
+    Start(3);
+    Choose(3);
+    Obj("Player").GetComponent<tv::Rigidbody>()->isKinematic = true;
+    Aim({5, kEye, -10});
+    Place("Zombie", 10);
+    const int missions = player().Missions;
+    Step(25);  // 0.5 s: a shell at once and one 0.36 s later, 120 hit points
+    ASSERT_TRUE(Zombie("Zombie").Dead);
+    EXPECT_EQ(Counter("txtShotGunBullets").text, "38");
+    StepSeconds(2.5);
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
+    EXPECT_EQ(Counter("txtShotGunBullets").text, "38");
+    EXPECT_FALSE(Exists("Zombie"));
+    EXPECT_EQ(Player::KilledEnemy, 1);
+    EXPECT_EQ(player().Missions, missions - 1);
 }
 
 TEST_F(ShootingTest, TheWeaponCycleRunsHandPistolShotGunHand) {

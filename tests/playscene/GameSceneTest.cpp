@@ -39,10 +39,6 @@ protected:
         LoadScene(names::GameScene);
         Step(3);
     }
-    void TearDown() override {
-        LoadingScript::Level = 0;
-        SaveTest::TearDown();
-    }
     /// Inactive objects included.
     Object& Find(const std::string& path) {
         Object* o = tv::FindByPath(engine().roots(), path);

@@ -117,14 +117,34 @@ TEST_F(DbScriptTest, FileWithLifesButAMissingTableIsNotRepaired) {
     EXPECT_EQ(Rows(SavePath(), "SELECT count(*) FROM Lifes"), (std::vector<std::string>{"0"}));
 }
 
-TEST_F(DbScriptTest, ATableOtherThanLifesStopsTheCreationWhereItStands) {
+TEST_F(DbScriptTest, ATableOtherThanLifesStopsTheCreationAndUndoesIt) {
     DbScript::DataBaseConnection();
     Exec(SavePath(), "CREATE TABLE RatingController( id INTEGER PRIMARY KEY AUTOINCREMENT,Rated TEXT not null); ");
     EXPECT_EQ(CreateError(), "table RatingController already exists");
     EXPECT_EQ(Rows(SavePath(), "SELECT name FROM sqlite_master WHERE name <> 'sqlite_sequence' ORDER BY name"),
-              (std::vector<std::string>{"Levels", "Lifes", "RatingController"}))
-        << "the tables before it were made; no seed row was inserted";
-    EXPECT_EQ(Rows(SavePath(), "SELECT count(*) FROM Lifes"), (std::vector<std::string>{"0"}));
+              (std::vector<std::string>{"RatingController"}))
+        << "the tables made before it are gone again, and no seed row was inserted";
+    EXPECT_EQ(Rows(SavePath(), "SELECT count(*) FROM RatingController"), (std::vector<std::string>{"0"}));
+}
+
+// A first start cut short half-way (here the last table cannot be made) once left four tables
+// behind, and every later start then stopped at "table Lifes already exists" for good.
+TEST_F(DbScriptTest, AFirstCreationFailingHalfWayLeavesNoTableAndALaterStartMakesThemAll) {
+    DbScript::DataBaseConnection();
+    Exec(SavePath(), "CREATE VIEW Attack AS SELECT 1");
+    EXPECT_EQ(CreateError(), "view Attack already exists");
+    EXPECT_EQ(Rows(SavePath(), "SELECT type, name FROM sqlite_master"), (std::vector<std::string>{"view|Attack"}))
+        << "no table, no sequence, no seed row";
+
+    Exec(SavePath(), "DROP VIEW Attack");
+    DbScript::CreateTable();
+    const std::string fresh = dataDir() + "/fresh.db";
+    DbScript::ConnectionString = fresh;
+    DbScript::CreateTable();
+    EXPECT_EQ(Dump(SavePath()), Dump(fresh)) << "every table and seed row, as on an untroubled first start";
+    DbScript::ConnectionString = SavePath();
+    EXPECT_EQ(CreateError(), "table Lifes already exists") << "and the starts after that go on as before";
+    EXPECT_EQ(Dump(SavePath()), Dump(fresh));
 }
 
 TEST_F(DbScriptTest, AFileThatIsNotADatabaseFailsWithSQLitesMessageAndIsKept) {

@@ -72,7 +72,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"CharacterOutsideAlphabet", "Mg*="}, Malformed{"UrlSafeAlphabet", "-_8="},
                       Malformed{"NonAsciiByte", "M\xc3\xa9="}, Malformed{"ThreePads", "M==="},
                       Malformed{"OnlyPads", "===="}, Malformed{"PadInside", "Mg=A"},
-                      Malformed{"PadBeforeAnotherGroup", "Mg==MzA="}, Malformed{"LengthWrongOnlyWithoutSpaces", "M g ="}),
+                      Malformed{"PadBeforeAnotherGroup", "Mg==MzA="}, Malformed{"LengthWrongOnlyWithoutSpaces", "M g ="},
+                      // Only ASCII blanks are skipped inside; only white space is skipped around.
+                      Malformed{"NoBreakSpaceInside", "Mg\xc2\xa0=="},
+                      Malformed{"ZeroWidthSpaceAround", "\xe2\x80\x8bMg=="},
+                      Malformed{"MongolianVowelSeparatorAround", "Mg==\xe1\xa0\x8e"},
+                      Malformed{"LoneNextLineByte", "Mg==\x85"}, Malformed{"LoneNoBreakSpaceByte", "\xa0Mg=="},
+                      Malformed{"OverlongSpace", "\xc0\xa0Mg=="}, Malformed{"CutNoBreakSpace", "Mg==\xc2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Blank {
+    const char* name;
+    std::string utf8;
+    friend void PrintTo(const Blank& c, std::ostream* os) { *os << c.name; }
+};
+
+class CodecWhiteSpaceAround : public ::testing::TestWithParam<Blank> {};
+
+TEST_P(CodecWhiteSpaceAround, IsSkipped) {
+    EncryptandDecrypt codec;
+    const std::string& w = GetParam().utf8;
+    EXPECT_EQ(codec.DecryptString(w + "Mg=="), "2") << "before";
+    EXPECT_EQ(codec.DecryptString("MzA=" + w), "30") << "after";
+    EXPECT_EQ(codec.DecryptString(w + w + " MTA= " + w + w), "10") << "runs of it, mixed with blanks";
+    EXPECT_EQ(codec.DecryptString(w), "") << "alone";
+}
+
+// Unicode's white space, and the byte-order mark an editor may put in front.
+INSTANTIATE_TEST_SUITE_P(
+    Codec, CodecWhiteSpaceAround,
+    ::testing::Values(Blank{"Tab", "\t"}, Blank{"LineFeed", "\n"}, Blank{"VerticalTab", "\v"},
+                      Blank{"FormFeed", "\f"}, Blank{"CarriageReturn", "\r"}, Blank{"Space", " "},
+                      Blank{"NextLine", "\xc2\x85"}, Blank{"NoBreakSpace", "\xc2\xa0"},
+                      Blank{"OghamSpaceMark", "\xe1\x9a\x80"}, Blank{"EnQuad", "\xe2\x80\x80"},
+                      Blank{"ThinSpace", "\xe2\x80\x89"}, Blank{"HairSpace", "\xe2\x80\x8a"},
+                      Blank{"LineSeparator", "\xe2\x80\xa8"}, Blank{"ParagraphSeparator", "\xe2\x80\xa9"},
+                      Blank{"NarrowNoBreakSpace", "\xe2\x80\xaf"}, Blank{"MediumMathematicalSpace", "\xe2\x81\x9f"},
+                      Blank{"IdeographicSpace", "\xe3\x80\x80"}, Blank{"ByteOrderMark", "\xef\xbb\xbf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Codec, WhiteSpaceInsideIsSkipped) {

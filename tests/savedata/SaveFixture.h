@@ -13,15 +13,6 @@ namespace tvtest {
 
 class SaveTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        DbScript::ConnectionString.clear();
-    }
-    void TearDown() override {
-        DbScript::ConnectionString.clear();
-        EngineTest::TearDown();
-    }
-
     /// The first start of the game on this data folder.
     void MakeSave() {
         DbScript::DataBaseConnection();

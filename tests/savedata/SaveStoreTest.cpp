@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     SaveStore, SaveStoreReads,
     ::testing::Values(Stored{"Plain", "Mg==", 2}, Stored{"BlanksAround", "  Mg==  ", 2},
                       Stored{"LineBreaksAndTabsAround", "\r\n\tMzA=\n", 30}, Stored{"SpaceInside", "Mz A=", 30},
+                      // A byte-order mark and a no-break space before, an ideographic space after.
+                      Stored{"UnicodeWhiteSpaceAround", "\xef\xbb\xbf\xc2\xa0MzA=\xe3\x80\x80", 30},
                       Stored{"LeadingPlus", EncryptandDecrypt().EnryptString("+7"), 7},
                       Stored{"Negative", EncryptandDecrypt().EnryptString("-4"), -4},
                       Stored{"Int32Minimum", EncryptandDecrypt().EnryptString("-2147483648"),

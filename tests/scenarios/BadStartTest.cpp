@@ -30,5 +30,18 @@ TEST_F(BadStartTest, AMalformedCommandIsAnsweredAndTheSessionGoesOn) {
     EXPECT_EQ(run.answers[2]["scene"], "MainScene");
 }
 
+TEST_F(BadStartTest, OddBytesHugeCountsAndDeepValuesAreAnsweredOneLineEach) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const GameRun run = RunGame(dataDir(), {"\v", "\f\v\f", "frames 1e300", "frames 9.3e18",
+                                            "setstatic Player.Winning " + deep, "load ../../somewhere", "frames 1",
+                                            "quit"});
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 8u) << run.log;
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(run.answers[i]["ok"], false) << i << ": " << run.answers[i].dump();
+    EXPECT_NE(run.answers[4]["error"].get<std::string>().find("nested deeper than 256 levels"), std::string::npos);
+    EXPECT_EQ(run.answers[6]["frame"], 2) << "only the load and this frame ran";
+    EXPECT_EQ(run.answers[6]["scene"], "MainScene");
+}
+
 }  // namespace
 }  // namespace tvtest

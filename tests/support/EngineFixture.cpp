@@ -36,6 +36,8 @@ void EngineTest::SetUp() {
     engine_ = std::make_unique<tv::Engine>();
     engine_->SetSceneSource(std::make_unique<tv::FileSceneSource>());
     engine_->ResetScene("Test");
+    // Class statics outlive scenes and tests: every test starts from their start values.
+    tv::registry::ResetStatics();
     automation_ = std::make_unique<app::Automation>(*this);
 }
 
@@ -75,6 +77,12 @@ nlohmann::json EngineTest::Ok(const std::string& line) {
     nlohmann::json answer = Command(line);
     EXPECT_TRUE(answer.value("ok", false)) << line << " -> " << answer.dump();
     return answer;
+}
+
+std::string EngineTest::Failed(const std::string& line) {
+    nlohmann::json answer = Command(line);
+    EXPECT_FALSE(answer.value("ok", true)) << line << " -> " << answer.dump();
+    return answer.value("error", "");
 }
 
 std::vector<std::string> EngineTest::ErrorLines() const {

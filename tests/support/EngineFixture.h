@@ -1,8 +1,9 @@
 #pragma once
 // The headless test fixture: a fresh engine per test with a fixed frame time, a seeded
-// generator and a silent console. Build objects in code, load inline or real scene files,
-// step frames, inject touches and keys, press buttons and read the log — the same commands
-// the automation interface takes are available through Command().
+// generator, every registered class static at its start value and a silent console. Build
+// objects in code, load inline or real scene files, step frames, inject touches and keys, press
+// buttons and read the log — the same commands the automation interface takes are available
+// through Command().
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ protected:
     nlohmann::json Command(const std::string& line);
     /// Runs an automation command that must succeed.
     nlohmann::json Ok(const std::string& line);
+    /// Runs an automation command that must fail; returns its error.
+    std::string Failed(const std::string& line);
     /// Every log line so far ("error: …").
     const std::vector<std::string>& LogLines() const { return tv::Log::Lines(); }
     std::vector<std::string> ErrorLines() const;

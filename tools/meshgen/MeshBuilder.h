@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv::meshgen {
 

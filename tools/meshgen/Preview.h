@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv::meshgen {
 

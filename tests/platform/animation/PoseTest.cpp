@@ -1,5 +1,6 @@
-// Poses: skin matrices of the generated figures, what each clip does to the body, cross-fades
-// and layers, and that posing never changes what the state machine does.
+// Poses: skin matrices of the generated figures, what the engine's clips do to the body, the
+// clip registry, cross-fades and layers, and that posing never changes what the state machine
+// does. The game's clips are checked in tests/player/PoseClipsTest.cpp.
 #include <cmath>
 #include <functional>
 #include <set>
@@ -10,38 +11,12 @@
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/PoseProbe.h"
 
 namespace tvtest {
 namespace {
 
 using namespace tv;
-
-MeshData Figure(const std::string& name) { return LoadMesh(Resources::GeneratedDir() + "/meshes/" + name + ".tvm"); }
-
-int JointIndex(const MeshData& m, const char* name) {
-    for (std::size_t i = 0; i < m.joints.size(); ++i) {
-        if (m.joints[i].name == name) return static_cast<int>(i);
-    }
-    ADD_FAILURE() << "no joint " << name;
-    return 0;
-}
-
-// Model-space joint positions of a figure in a clip at normalised time t.
-struct Posed {
-    const MeshData& mesh;
-    std::vector<glm::vec3> at;
-    glm::vec3 operator[](const char* joint) const { return at[JointIndex(mesh, joint)]; }
-};
-Posed PoseOf(const MeshData& mesh, const char* clip, float t) {
-    Skeleton s(mesh.joints);
-    Pose p;
-    const PoseClip* c = FindPoseClip(clip);
-    EXPECT_NE(c, nullptr) << clip;
-    if (c) c->pose(t, s.context(), p);
-    Posed out{mesh, {}};
-    s.JointPositions(p, out.at);
-    return out;
-}
 
 TEST(Skeleton, RestPoseSkinsEveryJointWithTheIdentity) {
     const MeshData m = Figure("player");
@@ -55,80 +30,10 @@ TEST(Skeleton, RestPoseSkinsEveryJointWithTheIdentity) {
     }
 }
 
-// Every clip at several times, on every figure: unit rotations, and bones keep their length.
-TEST(PoseClips, KeepBonesWholeOnEveryFigure) {
-    for (const char* fig : {"player", "war_zombie", "yaku", "zombie_girl", "person_jasper"}) {
-        const MeshData m = Figure(fig);
-        for (const PoseClip& c : PoseClips()) {
-            for (float t : {0.0f, 0.2f, 0.45f, 0.7f, 1.0f}) {
-                SCOPED_TRACE(std::string(fig) + " " + std::string(c.name) + " @" + std::to_string(t));
-                Skeleton s(m.joints);
-                Pose p;
-                c.pose(t, s.context(), p);
-                for (const glm::quat& q : p.rotation) ASSERT_NEAR(glm::length(q), 1.0f, 1e-4f);
-                std::vector<glm::vec3> at;
-                s.JointPositions(p, at);
-                for (std::size_t j = 1; j < m.joints.size(); ++j) {
-                    const int parent = m.joints[j].parent;
-                    const float rest = glm::length(m.joints[j].restPosition - m.joints[parent].restPosition);
-                    ASSERT_NEAR(glm::length(at[j] - at[parent]), rest, 1e-4f) << m.joints[j].name;
-                }
-            }
-        }
-    }
-}
-
-// A clip that a looping state plays must end where it starts, or the loop visibly jumps.
-TEST(PoseClips, ThoseOfLoopingStatesAreSeamless) {
-    std::set<std::string> looping;
-    for (const char* name : {"Player", "WarZombie", "Yaku", "ZombieGirl", "People"}) {
-        for (const auto& layer : AnimatorController::Load(name)->layers) {
-            for (const auto& s : layer.states) {
-                if (s.loop && s.clip) looping.insert(std::string(s.clip->name));
-            }
-        }
-    }
-    ASSERT_GE(looping.size(), 10u);
-    const ClipContext ctx;
-    for (const std::string& name : looping) {
-        SCOPED_TRACE(name);
-        Pose a, b;
-        FindPoseClip(name)->pose(0, ctx, a);
-        FindPoseClip(name)->pose(1, ctx, b);
-        for (int j = 0; j < kHumanJointCount; ++j) EXPECT_GT(std::abs(glm::dot(a.rotation[j], b.rotation[j])), 0.9999f) << j;
-        EXPECT_NEAR(glm::length(a.rootOffset - b.rootOffset), 0, 1e-4f);
-    }
-}
-
-// Standing clips keep the lower foot where it stands at rest: no sinking, no hovering.
-TEST(PoseClips, StandingClipsKeepAFootOnTheGround) {
-    const MeshData m = Figure("person_boss");
-    const float ground = m.joints[JointIndex(m, "Foot.L")].restPosition.y;
-    for (const char* clip : {"idle", "walk", "punch", "punch_combo", "drink", "hurt", "dance", "cower", "call",
-                             "zombie_idle", "zombie_walk", "zombie_run", "scream", "attack"}) {
-        for (float t : {0.0f, 0.15f, 0.4f, 0.6f, 0.85f}) {
-            const Posed p = PoseOf(m, clip, t);
-            const float lowest = std::min(p["Foot.L"].y, p["Foot.R"].y);
-            EXPECT_NEAR(lowest, ground, 0.003f) << clip << " @" << t;
-        }
-    }
-}
-
-struct ClipShape {
-    const char* name;
-    const char* figure;
-    const char* clip;
-    float t;
-    bool (*holds)(const Posed& p);
-    friend void PrintTo(const ClipShape& c, std::ostream* os) { *os << c.name; }
-};
-
+// The engine's own clips, on the player's figure.
 class ClipShapes : public ::testing::TestWithParam<ClipShape> {};
 
-TEST_P(ClipShapes, Hold) {
-    const MeshData m = Figure(GetParam().figure);
-    EXPECT_TRUE(GetParam().holds(PoseOf(m, GetParam().clip, GetParam().t)));
-}
+TEST_P(ClipShapes, Hold) { EXPECT_TRUE(Holds(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClipShapes,
@@ -139,33 +44,31 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Posed& p) { return p["Foot.R"].z > p["Foot.L"].z + 0.3f; }},
         ClipShape{"WalkSwingsTheOppositeArm", "player", "walk", 0.25f,
                   [](const Posed& p) { return p["Hand.R"].z > p["Hand.L"].z + 0.15f; }},
-        ClipShape{"ZombieWalkReachesForward", "war_zombie", "zombie_walk", 0.3f,
-                  [](const Posed& p) {
-                      const glm::vec3 c = p["Chest"];
-                      return p["Hand.L"].z > c.z + 0.45f && p["Hand.R"].z > c.z + 0.45f && p["Hand.L"].y > c.y - 0.1f;
-                  }},
-        ClipShape{"CrossPunchDrivesTheRightFistOut", "player", "punch", 0.5f,
-                  [](const Posed& p) { return p["Hand.R"].z > p["Chest"].z + 0.5f && p["Hand.L"].z < p["Chest"].z + 0.35f; }},
-        ClipShape{"DrinkBringsTheHandToTheMouth", "player", "drink", 0.5f,
-                  [](const Posed& p) { return glm::length(p["Hand.R"] - p["Head"]) < 0.25f; }},
-        ClipShape{"CowerCrouchesLow", "person_claire", "cower", 0.3f, [](const Posed& p) { return p["Head"].y < 1.05f; }},
-        ClipShape{"CallWavesOverhead", "person_aj", "call", 0.1f,
-                  [](const Posed& p) { return p["Hand.L"].y > p["Head"].y && p["Hand.R"].y > p["Head"].y; }},
-        ClipShape{"DanceRaisesTheArms", "person_boss", "dance", 0.5f,
-                  [](const Posed& p) { return p["Hand.L"].y > p["Head"].y && p["Hand.R"].y > p["Head"].y; }},
-        ClipShape{"ScreamSpreadsTheArms", "yaku", "scream", 0.5f,
-                  [](const Posed& p) { return p["Hand.R"].x - p["Hand.L"].x > 1.2f; }},
         ClipShape{"JumpTucksTheFeetUp", "player", "jump", 0.8f,
                   [](const Posed& p) { return std::min(p["Foot.L"].y, p["Foot.R"].y) > 0.2f; }},
-        ClipShape{"SpawnLeapLeavesTheGround", "zombie_girl", "spawn_leap", 0.55f,
-                  [](const Posed& p) { return std::min(p["Foot.L"].y, p["Foot.R"].y) > 0.2f; }},
-        ClipShape{"DeathLiesOnTheBack", "player", "death", 1.0f,
-                  [](const Posed& p) {
-                      return p["Head"].y < 0.4f && p["Chest"].y < 0.4f && p["Head"].z < p["Hips"].z - 0.4f;
-                  }},
         ClipShape{"FallThrowsTheArmsUp", "player", "fall", 0.4f,
                   [](const Posed& p) { return p["Hand.L"].y > p["Head"].y && p["Hand.R"].y > p["Head"].y; }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A game's clips join the engine's by name; registering a name again replaces the clip where
+// it stands, so controllers that hold it see the new one.
+TEST(PoseClipRegistry, FindsRegisteredClipsAndReplacesByName) {
+    auto raise = [](float, const ClipContext&, Pose& p) { p.rootOffset.y = 1; };
+    auto lower = [](float, const ClipContext&, Pose& p) { p.rootOffset.y = -1; };
+    EXPECT_EQ(FindPoseClip("test_lift"), nullptr);
+    const std::size_t before = PoseClips().size();
+    RegisterPoseClips({{"test_lift", raise, kAllJoints}});
+    const PoseClip* held = FindPoseClip("test_lift");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(PoseClips().size(), before + 1);
+    EXPECT_EQ(PoseClips().front().name, "idle") << "the engine's own come first";
+    RegisterPoseClips({{"test_lift", lower, kAllJoints}});
+    EXPECT_EQ(FindPoseClip("test_lift"), held);
+    EXPECT_EQ(PoseClips().size(), before + 1);
+    Pose p;
+    held->pose(0, ClipContext(), p);
+    EXPECT_EQ(p.rootOffset.y, -1);
+}
 
 // Animators on the player figure, through the frame loop.
 class AnimatorPoseTest : public EngineTest {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <set>
 
-#include "platform/render/MeshLibrary.h"
-#include "TestMeshes.h"
+#include "platform/mesh/MeshLibrary.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {

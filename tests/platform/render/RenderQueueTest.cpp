@@ -8,7 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "support/EngineFixture.h"
-#include "TestMeshes.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {
@@ -19,9 +19,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterCube("queue_cube");
-        tv::RenderSettings::skybox = 0;
-        tv::RenderSettings::fog = true;
-        tv::RenderSettings::lodBias = 1;
         tv::Object& cam = Make("Main Camera");
         cam.SetTag("MainCamera");
         camera = &cam.AddComponent<tv::Camera>();

@@ -16,7 +16,6 @@ protected:
     void TearDown() override {
         tv::Resources::SetAssetDir(original_);
         tv::RenderSettings::ReloadSkies();
-        tv::RenderSettings::skybox = 0;
         EngineTest::TearDown();
     }
     void UseAssets(const std::string& skiesJson) {

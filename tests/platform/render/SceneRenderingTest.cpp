@@ -6,17 +6,17 @@
 #include <memory>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/ParticleSystem.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/animation/ParticleSystem.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/Window.h"
 #include "support/EngineFixture.h"
-#include "TestMeshes.h"
+#include "support/OffscreenWindow.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {
@@ -35,21 +35,13 @@ Rgb ToRgb(glm::vec3 c) { return {int(c.x * 255 + 0.5f), int(c.y * 255 + 0.5f), i
 
 class SceneRenderingTest : public EngineTest {
 protected:
-    // One window for the program, never closed: closing unloads the GL driver, whose one-time
-    // allocations the leak checker then reports as leaks.
-    static void SetUpTestSuite() {
-        if (window_) return;
-        window_ = new tv::Window();
-        window_->Open("render test", kWidth, kHeight);
-    }
-
     void SetUp() override {
         EngineTest::SetUp();
+        std::string why;
+        window_ = &OffscreenWindow::Shared(kWidth, kHeight, &why);
+        if (!why.empty()) GTEST_SKIP() << "no offscreen window here: " << why;
         tv::Screen::width = kWidth;
         tv::Screen::height = kHeight;
-        tv::RenderSettings::skybox = 0;
-        tv::RenderSettings::fog = true;
-        tv::RenderSettings::lodBias = 1;
         RegisterCube("draw_cube");
         tv::Object& cam = Make("Main Camera");
         cam.SetTag("MainCamera");
@@ -67,7 +59,7 @@ protected:
     void Draw() {
         Step();
         tv::SceneRenderer::Draw();
-        pixels_ = window_->ReadPixels();
+        pixels_ = window_->Read();
     }
     /// x from the left, y from the top.
     Rgb At(int x, int y) const {
@@ -83,7 +75,7 @@ protected:
     }
 
     tv::Camera* camera = nullptr;
-    static inline tv::Window* window_ = nullptr;
+    OffscreenWindow* window_ = nullptr;
     std::vector<unsigned char> pixels_;
 };
 

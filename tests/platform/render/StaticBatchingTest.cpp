@@ -9,7 +9,7 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderSettings.h"
 #include "support/EngineFixture.h"
-#include "TestMeshes.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {

@@ -55,6 +55,8 @@ constexpr const char* kType = "tvtest::Wiring";
 
 std::string Scene(const std::string& objects) { return R"({"scene": "S", "objects": [)" + objects + "]}"; }
 
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
 std::string LoadError(const std::string& json) {
     try {
         tv::SceneFile::LoadFromText(json, "test.json");
@@ -106,6 +108,7 @@ TEST_P(SceneFileErrors, AreRejectedWithFileObjectAndField) {
     std::string error = LoadError(GetParam().json);
     ASSERT_FALSE(error.empty()) << "loaded although it should not";
     for (const std::string& m : GetParam().mentions) EXPECT_NE(error.find(m), std::string::npos) << error << "\nmissing: " << m;
+    EXPECT_LT(error.size(), 300u) << "a short message, whatever the file holds";
     EXPECT_EQ(engine().roots().size(), 0u) << "nothing of a rejected scene stays";
     EXPECT_EQ(engine().activeSceneName(), "Test") << "the current scene stays";
 }
@@ -126,8 +129,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"tvtest::Wiring.secret", "run-time state"}},
         BadScene{"UnknownObjectKey", Scene(R"({"name": "A", "colour": 1})"), {"A", "unknown key \"colour\""}},
         BadScene{"MalformedJson", "{\"scene\": \"S\",\n \"objects\": [ {\"name\": } ]}", {"test.json", "line 2"}},
-        BadScene{"BadVector", Scene(R"({"name": "A", "position": [1, 2]})"), {"A", "position", "array of 3"}}),
+        BadScene{"BadVector", Scene(R"({"name": "A", "position": [1, 2]})"), {"A", "position", "array of 3"}},
+        BadScene{"IntegerOutOfRange", Scene(R"({"name": "A", "components": [{"type": "tvtest::Wiring", "Count": 1e300}]})"),
+                 {"A", "tvtest::Wiring.Count", "from -2147483648 to 2147483647"}},
+        BadScene{"NumberOutOfRange", Scene(R"({"name": "A", "components": [{"type": "tvtest::Wiring", "Speed": -1e300}]})"),
+                 {"A", "tvtest::Wiring.Speed", "out of range"}},
+        BadScene{"NestedTooDeep", Scene("{\"name\": \"A\",\n \"tag\": " + Nested(300) + "}"),
+                 {"test.json", "line 2, column 262", "nested deeper than 256 levels"}},
+        BadScene{"NestedHundredThousandDeep", Scene(R"({"name": "A", "tag": )" + Nested(100000) + "}"),
+                 {"test.json", "nested deeper than 256 levels"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, AHugeWrongValueIsShownByItsBeginningOnly) {
+    std::string items;
+    for (int i = 0; i < 200000; ++i) items += "\"Canvas\",";
+    const std::string error =
+        LoadError(Scene(R"({"name": "A", "components": [{"type": "tvtest::Wiring", "Label": [)" + items + "1]}]}"));
+    EXPECT_NE(error.find(R"(expected a string, got ["Canvas","Canvas",)"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u);
+}
 
 TEST_F(SceneFileTest, TemplatesInstantiateWithInnerReferencesFollowingTheCopy) {
     std::string dir = ::testing::TempDir() + "/tarnvale_templates";
@@ -176,7 +196,8 @@ TEST_F(SceneFileTest, AutomationReadsAndSetsFieldsAndCallsOperations) {
     EXPECT_EQ(Object::Find("Menu")->GetComponent<Wiring>()->pressed, 1);
     EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array({"info: pressed 1"}));
     Ok("set Menu tvtest::Wiring.Count -1");
-    Ok("call Menu tvtest::Wiring.Press");  // the operation fails: logged, the session goes on
+    // The operation fails: the answer says so, the log has it too, the session goes on.
+    EXPECT_EQ(Failed("call Menu tvtest::Wiring.Press"), "cannot press with a negative count");
     EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array({"info: pressed 2", "error: cannot press with a negative count"}));
     EXPECT_EQ(Ok("log")["lines"], nlohmann::json::array());
     nlohmann::json panel = Ok("get Canvas/Panel")["object"];

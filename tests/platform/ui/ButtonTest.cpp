@@ -51,7 +51,7 @@ TEST_F(ButtonTest, EveryBindingRunsGuardedAndCodeListenersFollow) {
     auto* button = Object::Find("Canvas/Panel/Play")->GetComponent<tv::Button>();
     int heard = 0;
     button->onClick.AddListener([&] { ++heard; });
-    Ok("click Canvas/Panel/Play");
+    EXPECT_EQ(Failed("click Canvas/Panel/Play"), "probe failed on purpose");
     EXPECT_EQ(menu().played, 1);
     EXPECT_EQ(menu().other, 1);
     EXPECT_EQ(heard, 1);
@@ -63,7 +63,7 @@ TEST_F(ButtonTest, EveryBindingRunsGuardedAndCodeListenersFollow) {
 TEST_F(ButtonTest, BindingToADestroyedComponentIsAnErrorInTheLog) {
     LoadSceneText(Scene(R"("Menu:UiProbe.Play")"));
     tv::DestroyImmediate(Object::Find("Menu"));
-    Ok("click Canvas/Panel/Play");
+    EXPECT_NE(Failed("click Canvas/Panel/Play").find("the component it calls is gone"), std::string::npos);
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("Menu:UiProbe.Play"), std::string::npos) << ErrorLines()[0];
 }

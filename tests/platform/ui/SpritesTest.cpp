@@ -9,6 +9,7 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/EngineFixture.h"
+#include "support/SpriteChecks.h"
 
 namespace tvtest {
 namespace {
@@ -54,25 +55,8 @@ std::string Png(int w, int h, const std::vector<std::uint8_t>& rgba) {
 class SpritesTest : public EngineTest {};
 
 TEST_F(SpritesTest, BuiltInsAreWhiteShapesAndTheFramesAreSliced) {
-    const char* names[] = {"ui/button", "ui/panel", "ui/bar", "ui/circle", "ui/icon-pistol", "ui/icon-shotgun", "ui/icon-fist",
-                           "ui/icon-heart", "ui/icon-person", "ui/icon-pause", "ui/icon-gift", "ui/icon-star", "ui/icon-jump",
-                           "ui/icon-fire"};
-    for (const char* name : names) {
-        const tv::SpriteImage* s = tv::Sprites::Find(name);
-        ASSERT_NE(s, nullptr) << name;
-        std::size_t opaque = 0, clear = 0;
-        for (std::size_t i = 3; i < s->rgba.size(); i += 4) {
-            opaque += s->rgba[i] == 255;
-            clear += s->rgba[i] == 0;
-        }
-        std::size_t texels = s->rgba.size() / 4;
-        EXPECT_GT(opaque, texels / 10) << name << " has a solid shape";
-        EXPECT_GT(clear, texels / 50) << name << " has a transparent surround";
-        // Corners are clear: every shape is rounded or inset.
-        EXPECT_EQ(s->rgba[3], 0) << name;
-        bool frame = std::string(name) == "ui/button" || std::string(name) == "ui/panel" || std::string(name) == "ui/bar";
-        EXPECT_EQ(s->sliced(), frame) << name;
-    }
+    for (const char* name : {"ui/button", "ui/panel", "ui/bar"}) ExpectWhiteShape(name, true);
+    ExpectWhiteShape("ui/circle", false);
     EXPECT_EQ(tv::Sprites::Find("ui/circle")->width, 256);
 }
 
@@ -144,7 +128,7 @@ TEST_F(SpritesTest, BigSpritesGetTheirOwnTexture) {
     tv::Sprites::Register("test/big", p.Finish());
     LoadSceneText(R"({"scene": "S", "objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Back", "components": [{"type": "Image", "sprite": "test/big"}]},
-        {"name": "Icon", "rect": {"size": [64, 64]}, "components": [{"type": "Image", "sprite": "ui/icon-star"}]}]}]})");
+        {"name": "Icon", "rect": {"size": [64, 64]}, "components": [{"type": "Image", "sprite": "ui/circle"}]}]}]})");
     tv::UiDrawList list(1024);
     const auto& d = list.Build(engine().GetSystem<tv::UiSystem>().Layout());
     ASSERT_EQ(d.textures.size(), 1u);

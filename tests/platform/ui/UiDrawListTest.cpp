@@ -88,7 +88,7 @@ TEST_F(UiDrawListTest, NineSlicedCornersKeepTheirSizeUntilTheRectIsTooSmall) {
 TEST_F(UiDrawListTest, FillCutsPlainSpritesAndShrinksSlicedOnes) {
     const auto& d = Build(R"(
         {"name": "Star", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [100, 100]},
-         "components": [{"type": "Image", "sprite": "ui/icon-star", "fillAmount": 0.25}]},
+         "components": [{"type": "Image", "sprite": "ui/circle", "fillAmount": 0.25}]},
         {"name": "Bar", "rect": {"anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 200], "size": [200, 20]},
          "components": [{"type": "Image", "sprite": "ui/bar", "fillAmount": 0.5}]},
         {"name": "Up", "rect": {"anchor": [0, 0], "pivot": [0, 0], "anchoredPosition": [300, 0], "size": [40, 100]},

@@ -2,14 +2,10 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
 #include "platform/render/FrameRenderer.h"
-#include "platform/render/Window.h"
 #include "platform/scenefile/SceneRefs.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
-
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/OffscreenWindow.h"
 
 namespace tvtest {
 namespace {
@@ -26,50 +22,25 @@ const char* kScene = R"({"scene": "S", "objects": [{"name": "Canvas", "component
 class UiRenderTest : public EngineTest {
 protected:
     void SetUp() override {
-#ifdef __SANITIZE_ADDRESS__
-        // The offscreen video driver and Mesa keep allocations for the life of the process
-        // (opening a bare window shows them); the headless UI tests check our own memory.
-        __lsan_disable();
-#endif
         EngineTest::SetUp();
-        try {
-            window_ = std::make_unique<tv::Window>();
-            window_->Open("ui test", 640, 360);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no offscreen window here: " << e.what();
-        }
+        if (std::string why = window_.Open(640, 360); !why.empty()) GTEST_SKIP() << "no offscreen window here: " << why;
         ASSERT_EQ(tv::Screen::width, 640);
         LoadSceneText(kScene);
         Step();
     }
     // RGBA of a pixel, origin bottom left like the UI.
-    glm::ivec4 Pixel(const std::vector<unsigned char>& px, int x, int y) const {
-        std::size_t i = (static_cast<std::size_t>(tv::Screen::height - 1 - y) * tv::Screen::width + x) * 4;
-        return {px[i], px[i + 1], px[i + 2], px[i + 3]};
-    }
-    std::vector<unsigned char> Draw() {
+    static glm::ivec4 Pixel(const Frame& f, int x, int y) { return f.At(x, y); }
+    Frame Draw() {
         Step();
         tv::FrameRenderer::Draw();
-        return window_->ReadPixels();
+        return {window_.Read(), 640, 360};
     }
-    // Pixels of the region [x0, x1) × [y0, y1) that differ between two frames.
-    int Differing(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int x0, int y0, int x1, int y1) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) n += Pixel(a, x, y) != Pixel(b, x, y);
-        }
-        return n;
+    static int Differing(const Frame& a, const Frame& b, int x0, int y0, int x1, int y1) {
+        return a.Differing(b, x0, y0, x1, y1);
     }
     Object* Obj(const std::string& path) { return tv::FindByPath(engine().roots(), path); }
-    void TearDown() override {
-        window_.reset();
-        EngineTest::TearDown();
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_enable();
-#endif
-    }
 
-    std::unique_ptr<tv::Window> window_;
+    OffscreenWindow window_;
 };
 
 TEST_F(UiRenderTest, PanelIsDrawnOnlyWhileShown) {
@@ -109,9 +80,7 @@ TEST_F(UiRenderTest, SecondWindowDrawsWithFreshGlObjects) {
     Ok(R"(set Canvas/Counter Text.text "5")");
     auto first = Draw();
     // A new context: the renderer must not use the old one's textures and buffers.
-    window_.reset();
-    window_ = std::make_unique<tv::Window>();
-    window_->Open("ui test again", 640, 360);
+    ASSERT_EQ(window_.Open(640, 360), "");
     auto second = Draw();
     EXPECT_EQ(Differing(first, second, 0, 0, 640, 360), 0);
 }

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include "blocks.hpp"
@@ -43,7 +45,42 @@ void tremble(Samples& s, double depth) {
   }
 }
 
+// espeak-ng starts a PulseAudio client even when it only writes a file. Where that client's
+// runtime folder is missing (a fresh machine, or /tmp emptied by a reboot) it names a new one
+// with rand(), which shifts the engine's breath noise: the first lines spoken on such a machine
+// came out unlike every later run. An address that can never be a server keeps the client off
+// that folder, and off any sound server the machine runs.
+const SpawnOptions kEngineRun{{"PULSE_SERVER=unix:/dev/null/tarnvale-no-sound-server"}, false};
+
+// A fresh, closed temporary file for the engine to write; nothing when none can be made.
+std::optional<std::string> tempWav() {
+  std::string path = (std::filesystem::temp_directory_path() / "tarnvale-voice-XXXXXX.wav").string();
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0) return std::nullopt;
+  close(fd);
+  return path;
+}
+
 }  // namespace
+
+int Speech::runEngine(std::vector<std::string> args, const std::string& tmp, bool quiet) {
+  args.insert(args.begin(), {"-w", tmp});
+  SpawnOptions options = kEngineRun;
+  options.quiet = quiet;
+  return runProgram(espeak_, args, options);
+}
+
+bool Speech::pinsNoise() {
+  std::call_once(asked_, [this] {
+    // An engine without -D exits with status 0 and writes nothing.
+    const auto tmp = tempWav();
+    if (!tmp) return;
+    std::error_code ec;
+    pinsNoise_ = runEngine({"-D", "a"}, *tmp, true) == 0 && std::filesystem::file_size(*tmp, ec) > 44;
+    std::filesystem::remove(*tmp, ec);
+  });
+  return pinsNoise_;
+}
 
 void Speech::warnOnce(const std::string& why) {
   fellBack_ = true;
@@ -52,16 +89,17 @@ void Speech::warnOnce(const std::string& why) {
 }
 
 bool Speech::speak(const Person& who, Mood mood, std::string_view text, Samples& out) {
-  std::string tmp = (std::filesystem::temp_directory_path() / "tarnvale-voice-XXXXXX.wav").string();
-  const int fd = mkstemps(tmp.data(), 4);
-  if (fd < 0) {
+  const auto made = tempWav();
+  if (!made) {
     warnOnce("cannot create a temporary file for espeak-ng");
     return false;
   }
-  close(fd);
+  const std::string& tmp = *made;
   const MoodShape m = shapeOf(mood);
-  const int status = runProgram(espeak_, {"-v", std::string(who.espeakVoice), "-p", std::to_string(who.espeakPitch + m.pitchShift),
-                                          "-s", std::to_string(who.espeakSpeed + m.speedShift), "-w", tmp, std::string(text)});
+  std::vector<std::string> args{"-v", std::string(who.espeakVoice), "-p", std::to_string(who.espeakPitch + m.pitchShift),
+                                "-s", std::to_string(who.espeakSpeed + m.speedShift), std::string(text)};
+  if (pinsNoise()) args.insert(args.begin(), "-D");
+  const int status = runEngine(std::move(args), tmp, false);
   std::string error;
   const auto wav = status == 0 ? readWav(tmp, false, error) : std::nullopt;
   std::filesystem::remove(tmp);

@@ -2,7 +2,10 @@
 // Voice lines of the trapped people: spoken by espeak-ng when the build found it, else
 // a formant babble with the same pitch and timbre so the game still has something to play.
 #include <atomic>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "dsp.hpp"
@@ -38,11 +41,18 @@ public:
 
 private:
   bool speak(const Person& who, Mood mood, std::string_view text, Samples& out);
+  // Runs the engine to write `tmp`; its exit status, or -1 if it could not be started.
+  int runEngine(std::vector<std::string> args, const std::string& tmp, bool quiet);
+  // Whether this engine pins its noise to a fixed seed on request (-D, newer espeak-ng seeds it
+  // from the clock otherwise). Asked once.
+  bool pinsNoise();
   void warnOnce(const std::string& why);
 
   std::string espeak_;
   std::atomic<bool> warned_{false};
   std::atomic<bool> fellBack_{false};
+  std::once_flag asked_;
+  bool pinsNoise_ = false;
 };
 
 // Formant babble shaped after `text`: one vowel per written vowel group, consonant noise,

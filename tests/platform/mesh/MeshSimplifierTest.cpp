@@ -1,11 +1,11 @@
-#include "platform/render/MeshSimplifier.h"
+#include "platform/mesh/MeshSimplifier.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/render/MeshLibrary.h"
-#include "TestMeshes.h"
+#include "platform/mesh/MeshLibrary.h"
+#include "support/TestMeshes.h"
 
 namespace tvtest {
 namespace {

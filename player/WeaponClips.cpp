@@ -1,8 +1,10 @@
 // Arm poses with the guns, for an upper layer over the legs' gait: they drive the arms only.
 #include "platform/animation/ClipMath.h"
 
-namespace tv::clips {
 namespace {
+
+using namespace tv;
+using namespace tv::clips;
 
 // Pistol held low and forward in the right hand.
 void PistolHold(float t, const ClipContext&, Pose& p) {
@@ -45,13 +47,11 @@ void RifleAim(float t, const ClipContext&, Pose& p) {
     Rot(p, kHandL, 0);
 }
 
+const PoseClipRegistration kClips{
+    {"pistol_hold", PistolHold, kRightArm},
+    {"pistol_aim", PistolAim, kLeftArm | kRightArm},
+    {"rifle_hold", RifleHold, kLeftArm | kRightArm},
+    {"rifle_aim", RifleAim, kLeftArm | kRightArm},
+};
+
 }  // namespace
-
-void AddWeapons(std::vector<PoseClip>& out) {
-    out.push_back({"pistol_hold", PistolHold, kRightArm});
-    out.push_back({"pistol_aim", PistolAim, kLeftArm | kRightArm});
-    out.push_back({"rifle_hold", RifleHold, kLeftArm | kRightArm});
-    out.push_back({"rifle_aim", RifleAim, kLeftArm | kRightArm});
-}
-
-}  // namespace tv::clips

@@ -1,4 +1,4 @@
-#include "platform/render/MeshLibrary.h"
+#include "platform/mesh/MeshLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/render/MeshSimplifier.h"
+#include "platform/mesh/MeshSimplifier.h"
 
 namespace tv::MeshLibrary {
 namespace {

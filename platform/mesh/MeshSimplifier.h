@@ -7,7 +7,7 @@
 // face normal.
 #include <cstddef>
 
-#include "platform/render/MeshData.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv::MeshSimplifier {
 

@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/render/MeshData.h"
-#include "platform/render/MeshLibrary.h"
+#include "platform/mesh/MeshData.h"
+#include "platform/mesh/MeshLibrary.h"
 
 namespace tvtest {
 

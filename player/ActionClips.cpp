@@ -1,8 +1,11 @@
-// Punches, drinking, being hurt, dying, dancing, cowering and calling for help.
+// Punches, drinking, being hurt, dying and dancing: the player's actions, which the people
+// (hurt, death, dance) and the zombies (hurt, death) play too.
 #include "platform/animation/ClipMath.h"
 
-namespace tv::clips {
 namespace {
+
+using namespace tv;
+using namespace tv::clips;
 
 // Fists up by the chin, left foot forward.
 void Guard(Pose& p) {
@@ -141,50 +144,13 @@ void Dance(float t, const ClipContext& ctx, Pose& p) {
     p.rootOffset.x += 0.05f * s;
 }
 
-// Crouched low, arms over the head, trembling.
-void Cower(float t, const ClipContext& ctx, Pose& p) {
-    const float q = Wave(t, 6);
-    Rot(p, kSpine, 32 + 2 * q);
-    Rot(p, kChest, 16);
-    Rot(p, kNeck, 22);
-    Rot(p, kUpperArmL, -148 + 3 * q, 0, 22);
-    Rot(p, kUpperArmR, -148 - 3 * q, 0, -22);
-    Rot(p, kLowerArmL, -105);
-    Rot(p, kLowerArmR, -105);
-    Rot(p, kUpperLegL, -82, 0, -8);
-    Rot(p, kUpperLegR, -82, 0, 8);
-    Rot(p, kLowerLegL, 122);
-    Rot(p, kLowerLegR, 122);
-    Rot(p, kFootL, -40);
-    Rot(p, kFootR, -40);
-    GroundFeet(ctx, p);
-}
-
-// Waving both arms overhead for help, bobbing on the toes.
-void Call(float t, const ClipContext& ctx, Pose& p) {
-    const float s = Wave(t, 2);
-    Rot(p, kUpperArmL, -160, 0, -28 + 22 * s);
-    Rot(p, kUpperArmR, -160, 0, 28 + 22 * s);
-    Rot(p, kLowerArmL, -18 - 10 * s);
-    Rot(p, kLowerArmR, -18 + 10 * s);
-    Rot(p, kSpine, -4, 0, 3 * s);
-    Rot(p, kNeck, -14, 10 * Wave(t));
-    Rot(p, kLowerLegL, 6 + 6 * std::abs(s));
-    Rot(p, kLowerLegR, 6 + 6 * std::abs(s));
-    GroundFeet(ctx, p);
-}
+const PoseClipRegistration kClips{
+    {"punch", Punch, kAllJoints},
+    {"punch_combo", PunchCombo, kAllJoints},
+    {"drink", Drink, kAllJoints},
+    {"hurt", Hurt, kAllJoints},
+    {"death", Death, kAllJoints},
+    {"dance", Dance, kAllJoints},
+};
 
 }  // namespace
-
-void AddActions(std::vector<PoseClip>& out) {
-    out.push_back({"punch", Punch, kAllJoints});
-    out.push_back({"punch_combo", PunchCombo, kAllJoints});
-    out.push_back({"drink", Drink, kAllJoints});
-    out.push_back({"hurt", Hurt, kAllJoints});
-    out.push_back({"death", Death, kAllJoints});
-    out.push_back({"dance", Dance, kAllJoints});
-    out.push_back({"cower", Cower, kAllJoints});
-    out.push_back({"call", Call, kAllJoints});
-}
-
-}  // namespace tv::clips

@@ -3,8 +3,10 @@
 
 #include "platform/animation/ClipMath.h"
 
-namespace tv::clips {
 namespace {
+
+using namespace tv;
+using namespace tv::clips;
 
 // Arms held out level in front whatever the torso's lean, hands hanging, one a little ahead of
 // the other in turn.
@@ -35,8 +37,12 @@ void Shamble(float t, const ClipContext& ctx, Pose& p, float thigh, float knee, 
     p.rootOffset.x += 0.03f * s;
 }
 
-void ZombieWalk(float t, const ClipContext& ctx, Pose& p) { Shamble(t, ctx, p, 18, 16, 12, 6); }
-void ZombieRun(float t, const ClipContext& ctx, Pose& p) { Shamble(t, ctx, p, 36, 62, 22, 16); }
+void ZombieWalk(float t, const ClipContext& ctx, Pose& p) {
+    Shamble(t, ctx, p, 18, 16, 12, 6);
+}
+void ZombieRun(float t, const ClipContext& ctx, Pose& p) {
+    Shamble(t, ctx, p, 36, 62, 22, 16);
+}
 
 // Hunched, swaying, head lolling.
 void ZombieIdle(float t, const ClipContext& ctx, Pose& p) {
@@ -90,8 +96,10 @@ void Attack(float t, const ClipContext& ctx, Pose& p) {
     const float right = std::clamp(t * 2, 0.0f, 1.0f), left = std::clamp(t * 2 - 1, 0.0f, 1.0f);
     constexpr float kLean = 20;
     ReachingArms(p, t, 0, kLean);
-    if (t < 0.5f) SwipeArm(p, kUpperArmR, kLowerArmR, -1, -86 - kLean, right);
-    else SwipeArm(p, kUpperArmL, kLowerArmL, 1, -86 - kLean, left);
+    if (t < 0.5f)
+        SwipeArm(p, kUpperArmR, kLowerArmR, -1, -86 - kLean, right);
+    else
+        SwipeArm(p, kUpperArmL, kLowerArmL, 1, -86 - kLean, left);
     const float twist = -22 * Bump(t, 0.1f, 0.45f) + 22 * Bump(t, 0.6f, 0.95f);
     Rot(p, kSpine, 16 + 6 * (Bump(t, 0.15f, 0.45f) + Bump(t, 0.65f, 0.95f)), twist);
     Rot(p, kChest, 4, 0.5f * twist);
@@ -127,15 +135,13 @@ void SpawnLeap(float t, const ClipContext& ctx, Pose& p) {
     p.rootOffset.y += 0.45f * ctx.hipsHeight * Bump(t, 0.35f, 0.72f);
 }
 
+const PoseClipRegistration kClips{
+    {"zombie_idle", ZombieIdle, kAllJoints},
+    {"zombie_walk", ZombieWalk, kAllJoints},
+    {"zombie_run", ZombieRun, kAllJoints},
+    {"scream", Scream, kAllJoints},
+    {"attack", Attack, kAllJoints},
+    {"spawn_leap", SpawnLeap, kAllJoints},
+};
+
 }  // namespace
-
-void AddZombie(std::vector<PoseClip>& out) {
-    out.push_back({"zombie_idle", ZombieIdle, kAllJoints});
-    out.push_back({"zombie_walk", ZombieWalk, kAllJoints});
-    out.push_back({"zombie_run", ZombieRun, kAllJoints});
-    out.push_back({"scream", Scream, kAllJoints});
-    out.push_back({"attack", Attack, kAllJoints});
-    out.push_back({"spawn_leap", SpawnLeap, kAllJoints});
-}
-
-}  // namespace tv::clips

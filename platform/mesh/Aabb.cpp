@@ -1,4 +1,4 @@
-#include "platform/render/Aabb.h"
+#include "platform/mesh/Aabb.h"
 
 #include <cmath>
 

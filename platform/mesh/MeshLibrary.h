@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Aabb.h"
-#include "platform/render/MeshData.h"
+#include "platform/mesh/Aabb.h"
+#include "platform/mesh/MeshData.h"
 
 namespace tv {
 

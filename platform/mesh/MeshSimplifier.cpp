@@ -1,4 +1,4 @@
-#include "platform/render/MeshSimplifier.h"
+#include "platform/mesh/MeshSimplifier.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Aabb.h"
+#include "platform/mesh/Aabb.h"
 
 namespace tv::MeshSimplifier {
 namespace {
