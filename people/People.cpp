@@ -96,9 +96,10 @@ TV_REGISTER_COMPONENT(People) {
     t.Field("HitFall", &People::HitFall);
     t.Field("ImpactSize", &People::ImpactSize);
 
-    // PlayAudio, PeopleHit and PeopleReaction take arguments, which the table cannot carry yet.
-    t.Operation("BindAudio", &People::BindAudio);
     t.Operation("PlayAudio", &People::PlayAudio);
+    // PeopleHit takes the blast's transform, which a call cannot pass yet.
+    t.Operation("PeopleReaction", &People::PeopleReaction);
+    t.Operation("BindAudio", &People::BindAudio);
 }
 
 void People::Start() {

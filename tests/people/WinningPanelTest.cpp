@@ -155,7 +155,8 @@ TEST_P(LevelComplete, SavesTheNextLevelAndGoesToTheSceneBetweenLevels) {
     SaveStore::Write(SaveValue::UnlockLevels, c.level, DbScript::ConnectionString, EncryptandDecrypt());
     if (!c.saveWorks) Exec(SavePath(), "DROP TABLE Levels");
 
-    Ok("call Player Player.LevelComplete");
+    const json answer = Command("call Player Player.LevelComplete");
+    EXPECT_EQ(answer["ok"], c.saveWorks) << answer.dump();
     EXPECT_EQ(LoadingScript::Level, c.levelAfter) << "raised in memory whatever the save does";
     Step();
     EXPECT_EQ(Ok("scene")["scene"], c.scene);
@@ -164,8 +165,7 @@ TEST_P(LevelComplete, SavesTheNextLevelAndGoesToTheSceneBetweenLevels) {
                   c.stored);
         EXPECT_TRUE(ErrorLines().empty());
     } else {
-        ASSERT_EQ(ErrorLines().size(), 1u);
-        EXPECT_NE(ErrorLines()[0].find("Levels"), std::string::npos) << ErrorLines()[0];
+        EXPECT_NE(answer.value("error", "").find("Levels"), std::string::npos) << answer.dump();
     }
 }
 
