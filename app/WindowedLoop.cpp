@@ -54,6 +54,16 @@ private:
     bool closed_ = false;
 };
 
+// A phone game pauses when it is left: focus and minimising reach the game as the
+// application's focus.
+int FeedFocus(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT) return 0;
+    const Uint8 kind = e->window.event;
+    if (kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED) tv::Application::SetFocused(false);
+    if (kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED) tv::Application::SetFocused(true);
+    return 0;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
@@ -70,6 +80,10 @@ int RunWindowed(const Options& options) {
     // A player's window follows the display's refresh; runs with a fixed frame time go flat out.
     if (options.dt <= 0) window.SetVsync(true);
     WindowHost host(game.engine(), window, options.dt);
+    SDL_AddEventWatch(FeedFocus, nullptr);
+    struct Unwatch {
+        ~Unwatch() { SDL_DelEventWatch(FeedFocus, nullptr); }
+    } unwatch;
     try {
         game.Boot([&] { host.RunFrame(); });
     } catch (const std::exception& e) {

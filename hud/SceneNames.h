@@ -9,7 +9,9 @@ namespace names {
 
 /// The play scene (assets/scenes/GameScene.json).
 inline constexpr char GameScene[] = "GameScene";
-/// The scene between two levels, which a won level leads to.
+/// The start menu, where the pause panel's Menu button leads.
+inline constexpr char MainScene[] = "MainScene";
+/// The scene between a won level and the next.
 inline constexpr char NextLevel[] = "NextLevel";
 
 /// The last part of a path, the object's own name ("Canvas/AlertGo/AlertText" gives "AlertText").
@@ -189,6 +191,35 @@ inline constexpr char DisableAutoShoot[] = "Canvas/DisableAutoShoot";
 inline constexpr char AlertGo[] = "Canvas/AlertGo";
 inline constexpr char AlertText[] = "Canvas/AlertGo/AlertText";
 inline constexpr char ScreenDark[] = "Canvas/ScreenDark";
+// The in-game panels (PanelScript and ErrorMessageScript sit on the Canvas) and the buttons
+// that open them; each panel's buttons sit in its Window.
+inline constexpr char PauseButton[] = "Canvas/PauseButton";
+inline constexpr char PeopleCountButton[] = "Canvas/PeopleCountButton";
+inline constexpr char PausePanel[] = "Canvas/PausePanel";
+inline constexpr char ResumeButton[] = "Canvas/PausePanel/Window/ResumeButton";
+inline constexpr char MenuButton[] = "Canvas/PausePanel/Window/MenuButton";
+inline constexpr char LosePanel[] = "Canvas/LosePanel";
+inline constexpr char LosePanelUseLifes[] = "Canvas/LosePanel/Window/LosePanelUseLifes";
+inline constexpr char LifeCountText[] = "Canvas/LosePanel/Window/LosePanelUseLifes/LifeCountText";
+inline constexpr char UseLifeButton[] = "Canvas/LosePanel/Window/LosePanelUseLifes/UseLifeButton";
+inline constexpr char LoseVideoButton[] = "Canvas/LosePanel/Window/VideoButton";
+inline constexpr char LoseMenuButton[] = "Canvas/LosePanel/Window/MenuButton";
+inline constexpr char AutoShootPanel[] = "Canvas/AutoShootPanel";
+inline constexpr char AutoShootYesButton[] = "Canvas/AutoShootPanel/Window/YesButton";
+inline constexpr char AutoShootNoButton[] = "Canvas/AutoShootPanel/Window/NoButton";
+inline constexpr char GiftVideoPanel[] = "Canvas/GiftVideoPanel";
+inline constexpr char GetGiftButton[] = "Canvas/GiftVideoPanel/Window/GetGiftButton";
+inline constexpr char GiftCloseButton[] = "Canvas/GiftVideoPanel/Window/CloseButton";
+inline constexpr char GiftCongratsPanel[] = "Canvas/GiftCongratsPanel";
+inline constexpr char GiftCongratsOkButton[] = "Canvas/GiftCongratsPanel/Window/OkButton";
+inline constexpr char PeopleCountPanel[] = "Canvas/PeopleCountPanel";
+inline constexpr char PPanelHeadText[] = "Canvas/PeopleCountPanel/Window/PPanelHeadText";
+inline constexpr char PPanelSavedText[] = "Canvas/PeopleCountPanel/Window/PPanelSavedText";
+inline constexpr char PPanelYettoSaveText[] = "Canvas/PeopleCountPanel/Window/PPanelYettoSaveText";
+inline constexpr char PeopleCountOkButton[] = "Canvas/PeopleCountPanel/Window/OkButton";
+inline constexpr char ErrorMessagePanel[] = "Canvas/ErrorMessagePanel";
+inline constexpr char ErrorMessageText[] = "Canvas/ErrorMessagePanel/Window/ErrorMessageText";
+inline constexpr char ErrorCloseButton[] = "Canvas/ErrorMessagePanel/Window/CloseButton";
 inline constexpr char WinningPanel[] = "Canvas/WinningPanel";
 inline constexpr char NextBtn[] = "Canvas/WinningPanel/NextBtn";
 }  // namespace hud

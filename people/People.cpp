@@ -6,6 +6,7 @@
 #include "people/SafeZoneTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
@@ -105,6 +106,8 @@ TV_REGISTER_COMPONENT(People) {
 void People::Start() {
     PeopleWinning = false;
     anim = GetComponent<tv::Animator>();
+    // Told once: every reaction would otherwise fail at every step.
+    if (!anim) tv::Log::Warning("person '" + gameObject().path() + "' has no Animator: its reactions show no animation");
     PlayerGO = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, *this).handle();
     MyNextPostion = glm::vec3(0.0f);
     PeopleActionAudio = GetComponentInChildren<tv::AudioSource>();
@@ -160,10 +163,11 @@ void People::PeopleReaction(const std::string& animation) {
     Apply(reaction->terrified, Terrified);
     Apply(reaction->dance, Dance);
 
-    tv::Animator& animator = tv::Need(anim, "People.anim");
-    animator.SetTrigger(reaction->name);
-    for (const char* reset : reaction->resets) {
-        if (reset) animator.ResetTrigger(reset);
+    if (tv::Animator* animator = anim.get()) {
+        animator->SetTrigger(reaction->name);
+        for (const char* reset : reaction->resets) {
+            if (reset) animator->ResetTrigger(reset);
+        }
     }
     if (animation == "Terrified") PlayAudio("Terrified");
 }

@@ -268,6 +268,22 @@ TEST_F(PeopleBehaviour, AWinnerFacesTheWallCameraAndDances) {
     EXPECT_NEAR(WalkerAt().z, -2, 0.01f) << "dancing on the spot";
 }
 
+TEST_F(PeopleBehaviour, APersonWithNoAnimatorIsWarnedAboutOnceAndStillFollows) {
+    GroupChildren("ReleasedPeople")
+        .push_back({{"name", "Walker"},
+                    {"position", {5, 0, 0}},
+                    {"components", {{{"type", "People"}, {"Released", true}, {"Speed", 3}}}}});
+    BeginStill();
+    Put("ReleasedPeople/Walker", {5, 0, 0});
+    Step(10);
+    EXPECT_LT(WalkerAt().x, 5 - 9 * 3 * kStep);
+    EXPECT_TRUE(Walker().Running);
+    int warnings = 0;
+    for (const std::string& line : LogLines()) warnings += line.find("'ReleasedPeople/Walker' has no Animator") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
 TEST_F(PeopleBehaviour, ATrappedPersonIgnoresZombiesThePlayerAndTheSafeZone) {
     AddWalker("ArrestPeople", "Walker", {4, 0, 4}, false);
     AddZombie("DynamicZombies", "Z", 5);

@@ -134,6 +134,7 @@ J Ground(const GroundPlan& plan) {
         Tag(c, names::tag::GroundCheck);
         Layer(c, kIgnoreRaycast);
         AddComp(c, RectBox(r, 0.4f, 1.2f, true));
+        AddComp(c, Comp("GroundCheck"));
         AddChild(checks, c);
     }
     AddChild(ground, checks);
@@ -147,6 +148,7 @@ J Ground(const GroundPlan& plan) {
         Tag(t, names::tag::GroundObjTrigger);
         Layer(t, kIgnoreRaycast);
         AddComp(t, Box({w, 5, d}, {}, true));
+        AddComp(t, Comp("GroundObjTrigger"));
         AddChild(falls, t);
     };
     for (int j = 0; j < kCells; ++j)
@@ -179,6 +181,7 @@ J Ground(const GroundPlan& plan) {
     Tag(abyssTrigger, names::tag::GroundObjTrigger);
     Layer(abyssTrigger, kIgnoreRaycast);
     AddComp(abyssTrigger, Box({480, 3, 480}, {0, 1, 0}, true));
+    AddComp(abyssTrigger, Comp("GroundObjTrigger"));
     AddChild(abyss, abyssTrigger);
     AddChild(ground, abyss);
     return ground;
@@ -305,6 +308,7 @@ J Barrel(int k, float x, float z) {
     Tag(barrel, names::tag::Barrel);
     AddComp(barrel, Comp("Rigidbody", {{"mass", 20}, {"constraints", 126}}));
     AddComp(barrel, Capsule(0.34f, 1.0f));
+    AddComp(barrel, Comp("BarrelScript"));
     J mesh = Obj("Mesh", {0, -0.5f, 0}, {}, {1.1f, 1.09f, 1.1f});
     AddComp(mesh, Mesh("barrel", false, true));
     AddChild(barrel, mesh);

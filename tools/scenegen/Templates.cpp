@@ -55,15 +55,18 @@ J Pickup(const std::string& name, const std::string& tag, const std::string& mes
     Layer(p, kPickups);
     AddComp(p, Comp("Rigidbody", {{"mass", 5}, {"drag", 0.5}, {"constraints", 112}}));
     AddComp(p, Box(size, {0, size.y / 2, 0}));
+    AddComp(p, Comp(tag == names::tag::Tonic ? "TonicScript" : "AddBullets"));
     J mesh_ = Obj("Mesh", {}, {}, {scale, scale, scale});
     AddComp(mesh_, Mesh(mesh, false, true));
+    AddComp(mesh_, Comp("PickupSpin"));
     AddChild(p, mesh_);
     J zone = Obj("PickupZone", {0, 0.3f, 0});
     Layer(zone, kIgnoreRaycast);
     AddComp(zone, Sphere(1.1f, {}, true));
     AddChild(p, zone);
     J glow = Obj("Glow", {0, 0.3f, 0});
-    AddComp(glow, Comp("ParticleSystem", {{"preset", "PunchGlow"}, {"rateOverTime", 6}, {"startColor", Rgba(r, g, b, 0.8f)},
+    // Sparks round the pickup all the time, in its own colour.
+    AddComp(glow, Comp("ParticleSystem", {{"preset", "PickupSparkle"}, {"startColor", Rgba(r, g, b, 0.8f)},
                                           {"startColor2", Rgba(r, g, b, 0.4f)}, {"startSize", Vec2(0.15f, 0.3f)}}));
     AddChild(p, glow);
     J marker = MapMarker(r, g, b, 1.6f);
@@ -162,6 +165,7 @@ std::vector<J> Templates() {
     t.push_back(Effect(ImpactPistolVfx, "BulletImpact"));
     t.push_back(Effect(ImpactShotGunVfx, "BulletImpact"));
     J blast = Effect(ImpactExploationVfx, "Explosion");
+    AddComp(blast, Comp("BarrelBulletScript"));
     AddChild(blast, AudioChild(object::BlastAudio, 0.8f));
     t.push_back(blast);
     t.push_back(Effect(RespawnVfx, "SpawnSmoke"));

@@ -1,8 +1,7 @@
 // The panel after a won level: a dimmed screen, the words of the win (or of the completed game)
 // at the top, the next level in the middle, the zombies killed and the people saved on a banner
 // with a badge, and the NEXT button. Every piece starts hidden; WinningPanelScript reveals them.
-#include "Layout.h"
-#include "Ui.h"
+#include "UiParts.h"
 
 namespace scenegen {
 namespace {
