@@ -1,6 +1,7 @@
 // The real play scene's safe house: a chain of triggers that parses and leads into the house,
 // and a walk in, from the gate to the dance, that sticks on no wall.
 #include <string>
+#include <vector>
 
 #include "frontend/LoadingScript.h"
 #include "hud/SceneNames.h"
@@ -111,6 +112,33 @@ TEST_F(SafeHouseScene, ThePlayerAndTheFreedPersonWalkThroughTheGateAndDanceInsid
     EXPECT_TRUE(Find(names::Path({object::SafeZoneGo, object::WallHouseCamera, object::HouseCamera})).activeSelf());
     EXPECT_TRUE(Find(names::hud::WinningPanel).activeSelf());
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
+}
+
+TEST_F(SafeHouseScene, ABrokenChainIsLoggedByNameAndThePauseMenuStillLeadsOut) {
+    People& person = FreeThePersonAndRevealTheHouse();
+    // A waypoint misnamed: the chain misses "EntryTrigger2", and the walk in stops at waypoint 3.
+    Find(names::Path({object::SafeZoneGo, object::EntryTrigger2})).name = "EntryTrigger Two";
+    Object& player = ThePlayer().gameObject();
+    player.transform().SetPosition(Local(0.5f, 15));
+    person.transform().SetPosition(Local(-1, 16));
+    Step(30);
+    player.transform().SetPosition(Local(0.5f, 12.5f));
+    Step();
+    ASSERT_TRUE(SafeZoneTrigger::EntryStart);
+    StepSeconds(4);
+
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_FALSE(errors.empty());
+    for (const std::string& e : errors) {
+        EXPECT_NE(e.find("no active object named \"EntryTrigger2\""), std::string::npos) << e;
+    }
+    EXPECT_FALSE(Player::Winning);
+
+    Ok(std::string("click ") + names::hud::PauseButton);
+    Step();
+    Ok(std::string("click ") + names::hud::MenuButton);
+    Step(2);
+    EXPECT_EQ(Ok("scene")["scene"], "MainScene");
 }
 
 }  // namespace
