@@ -107,7 +107,9 @@ void People::Start() {
     PeopleWinning = false;
     anim = GetComponent<tv::Animator>();
     // Told once: every reaction would otherwise fail at every step.
-    if (!anim) tv::Log::Warning("person '" + gameObject().path() + "' has no Animator: its reactions show no animation");
+    if (!anim)
+        tv::Log::Warning("person '" + gameObject().path() +
+                         "' has no Animator: its reactions show no animation");
     PlayerGO = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, *this).handle();
     MyNextPostion = glm::vec3(0.0f);
     PeopleActionAudio = GetComponentInChildren<tv::AudioSource>();

@@ -23,7 +23,9 @@ void SafeZoneClearing::LateUpdate() {
     cleared_ = true;
 }
 
-void SafeZoneClearing::OnDestroy() { Restore(); }
+void SafeZoneClearing::OnDestroy() {
+    Restore();
+}
 
 void SafeZoneClearing::Restore() {
     for (const tv::Handle<tv::Object>& h : hidden_) {

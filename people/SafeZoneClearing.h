@@ -15,7 +15,7 @@
 class SafeZoneClearing : public tv::Component {
     friend struct tv::TypeDescriber<SafeZoneClearing>;
 
-public:
+  public:
     float HalfWidth = 6;  ///< scene: metres kept clear either side of the house's axis
     float Front = 17;     ///< scene: metres kept clear ahead of the house's centre (the gate's side)
     float Back = 6;       ///< scene: metres kept clear behind it
@@ -23,7 +23,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::vector<tv::Handle<tv::Object>> hidden_;  ///< the scenery this house hid
     glm::vec3 clearedAt_{0.0f};                   ///< the house's position when it last cleared
     glm::quat clearedFacing_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -34,7 +34,9 @@ glm::vec3 PositionOf(const std::string& name, const tv::Component& asker) {
 glm::vec3 Waypoint(int number, const tv::Component& asker) {
     return PositionOf(object::EntryTrigger + std::to_string(number), asker);
 }
-bool Same(const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b) < 1e-3f; }
+bool Same(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(a, b) < 1e-3f;
+}
 
 /// Where a person walks during the entry: its own target, or the shared one while it has none.
 glm::vec3 WalkTarget(const People& person) {
@@ -182,8 +184,10 @@ void SafeZoneTrigger::BeginEntry(Player& player) {
 int SafeZoneTrigger::Number() const {
     std::string rest = name();
     const std::string prefix = object::EntryTrigger;
-    for (std::size_t at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix)) rest.erase(at, prefix.size());
-    const auto n = SaveStore::ParseDecimal(rest, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    for (std::size_t at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix))
+        rest.erase(at, prefix.size());
+    const auto n =
+        SaveStore::ParseDecimal(rest, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     if (!n) {
         throw std::runtime_error("safe-zone trigger '" + gameObject().path() +
                                  "' is named neither \"MainTrigger\" nor \"EntryTrigger\" and a number");
@@ -191,7 +195,9 @@ int SafeZoneTrigger::Number() const {
     return static_cast<int>(*n);
 }
 
-bool SafeZoneTrigger::IsMainTrigger() const { return name() == object::MainTrigger; }
+bool SafeZoneTrigger::IsMainTrigger() const {
+    return name() == object::MainTrigger;
+}
 
 void SafeZoneTrigger::EnableHouseCamera() {
     tv::Camera& camera = tv::Need(HouseCamera, "SafeZoneTrigger.HouseCamera").Require<tv::Camera>(*this);

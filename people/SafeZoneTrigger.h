@@ -23,24 +23,24 @@ class Player;
 class SafeZoneTrigger : public tv::Component {
     friend struct tv::TypeDescriber<SafeZoneTrigger>;
 
-public:
+  public:
     static inline bool EntryStart = false;  ///< the walk into the safe zone has begun
     static inline bool FallBack = false;    ///< the safe zone is throwing the player back
 
     // Scene: each trigger needs only those its role uses.
-    tv::Handle<tv::Object> HouseCamera;            ///< the house's camera (a Camera, disabled until the win)
-    tv::Handle<tv::Object> ScreenDark;             ///< full-screen dark overlay
-    tv::Handle<tv::Object> Joystick;               ///< hidden when the entry begins
-    tv::Handle<tv::Object> WinningPanel;           ///< opened 6 s after the win
-    tv::Handle<tv::Object> TreesGo;                ///< trees hiding the house; gone at the win
-    tv::Handle<tv::Object> LampHouseGo;            ///< deactivated when the entry begins
-    tv::Handle<tv::AudioSource> SafeZoneAudio;     ///< plays the turn-away's blast
-    tv::Handle<tv::ParticleSystem> FallBackVfx;    ///< the turn-away's blast
+    tv::Handle<tv::Object> HouseCamera;          ///< the house's camera (a Camera, disabled until the win)
+    tv::Handle<tv::Object> ScreenDark;           ///< full-screen dark overlay
+    tv::Handle<tv::Object> Joystick;             ///< hidden when the entry begins
+    tv::Handle<tv::Object> WinningPanel;         ///< opened 6 s after the win
+    tv::Handle<tv::Object> TreesGo;              ///< trees hiding the house; gone at the win
+    tv::Handle<tv::Object> LampHouseGo;          ///< deactivated when the entry begins
+    tv::Handle<tv::AudioSource> SafeZoneAudio;   ///< plays the turn-away's blast
+    tv::Handle<tv::ParticleSystem> FallBackVfx;  ///< the turn-away's blast
 
     void OnTriggerEnter(tv::Collider& other) override;
     void OnTriggerStay(tv::Collider& other) override;
 
-private:
+  private:
     int value = 0;        ///< waypoint a person was last sent to
     int PlayerValue = 0;  ///< waypoint the player was last sent to
 

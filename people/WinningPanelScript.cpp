@@ -51,7 +51,9 @@ TV_REGISTER_COMPONENT(WinningPanelScript) {
 }
 
 // Created with the panel's first activation: the reveal runs once per panel.
-void WinningPanelScript::Awake() { StartSequence(WaitforSeconds()); }
+void WinningPanelScript::Awake() {
+    StartSequence(WaitforSeconds());
+}
 
 tv::Sequence WinningPanelScript::WaitforSeconds() {
     const int level = LoadingScript::Level;
@@ -64,16 +66,18 @@ tv::Sequence WinningPanelScript::WaitforSeconds() {
 
     if (level <= kLastLevel) {
         co_await tv::Wait(kWinStep);
-        const Piece win[] = {{HeyGo, "HeyGo"},           {YouGo, "YouGo"},           {WinGo, "WinGo"},
-                   {SymbolGo, "SymbolGo"},     {PromotedGo, "PromotedGo"}, {LevelGO, "LevelGO"}};
+        const Piece win[] = {{HeyGo, "HeyGo"},       {YouGo, "YouGo"},           {WinGo, "WinGo"},
+                             {SymbolGo, "SymbolGo"}, {PromotedGo, "PromotedGo"}, {LevelGO, "LevelGO"}};
         for (const auto& w : win) {
             Show(w);
             co_await tv::Wait(kWinStep);
         }
     } else {
         co_await tv::Wait(kDoneStep);
-        const Piece done[] = {{AwesomeGo, "AwesomeGo"}, {AwesomeSymbol, "AwesomeSymbol"}, {CompletedGo, "CompletedGo"},
-                    {TarnvaleGo, "TarnvaleGo"}};
+        const Piece done[] = {{AwesomeGo, "AwesomeGo"},
+                              {AwesomeSymbol, "AwesomeSymbol"},
+                              {CompletedGo, "CompletedGo"},
+                              {TarnvaleGo, "TarnvaleGo"}};
         for (const auto& d : done) {
             Show(d);
             co_await tv::Wait(kDoneStep);
@@ -82,8 +86,10 @@ tv::Sequence WinningPanelScript::WaitforSeconds() {
         co_await tv::Wait(kWinStep);
     }
 
-    const Piece common[] = {{BlastImage, "BlastImage"}, {KilledZombies, "KilledZombies"}, {PeopleGo, "PeopleGo"},
-                  {BatchImage, "BatchImage"}};
+    const Piece common[] = {{BlastImage, "BlastImage"},
+                            {KilledZombies, "KilledZombies"},
+                            {PeopleGo, "PeopleGo"},
+                            {BatchImage, "BatchImage"}};
     for (const auto& c : common) {
         Show(c);
         co_await tv::Wait(kWinStep);

@@ -17,7 +17,7 @@ class Text;
 class WinningPanelScript : public tv::Component {
     friend struct tv::TypeDescriber<WinningPanelScript>;
 
-public:
+  public:
     // Scene: every piece starts hidden.
     tv::Handle<tv::Object> BatchImage;     ///< both reveals, tenth
     tv::Handle<tv::Object> PeopleGo;       ///< both reveals, ninth
@@ -41,7 +41,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     tv::Sequence WaitforSeconds();
     void StartWaitforSeconds() { StartSequence(WaitforSeconds()); }
 };

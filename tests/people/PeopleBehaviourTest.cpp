@@ -29,9 +29,9 @@ class PeopleBehaviour : public RescueTest {
 
 struct FollowCase {
     const char* name;
-    glm::vec3 at;     // where the person stands, the player being at the origin
-    float speed;      // People.Speed
-    float stepped;    // how far it moves in one step
+    glm::vec3 at;   // where the person stands, the player being at the origin
+    float speed;    // People.Speed
+    float stepped;  // how far it moves in one step
     bool idle;
 };
 
@@ -169,7 +169,8 @@ TEST_P(Blasts, PushOnceAndSpinForTwoSecondsAgainAtALaterBlast) {
         const glm::vec3 v = Obj("ReleasedPeople/Walker").GetComponent<tv::Rigidbody>()->velocity();
         EXPECT_NEAR(v.x, People::moveDirectionPush.x * c.push * kStep / 60, 1e-3f);
         EXPECT_NEAR(v.z, People::moveDirectionPush.z * c.push * kStep / 60, 1e-3f);
-        const float turned = tv::math::DeltaAngle(yaw, Obj("ReleasedPeople/Walker").transform().eulerAngles().y);
+        const float turned =
+            tv::math::DeltaAngle(yaw, Obj("ReleasedPeople/Walker").transform().eulerAngles().y);
         EXPECT_NEAR(std::abs(turned), c.degreesPerStep, 1e-2f);
         EXPECT_EQ(Walker().ImpactSize, c.ring);
 
@@ -279,7 +280,8 @@ TEST_F(PeopleBehaviour, APersonWithNoAnimatorIsWarnedAboutOnceAndStillFollows) {
     EXPECT_LT(WalkerAt().x, 5 - 9 * 3 * kStep);
     EXPECT_TRUE(Walker().Running);
     int warnings = 0;
-    for (const std::string& line : LogLines()) warnings += line.find("'ReleasedPeople/Walker' has no Animator") != std::string::npos;
+    for (const std::string& line : LogLines())
+        warnings += line.find("'ReleasedPeople/Walker' has no Animator") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(ErrorLines().empty());
 }
@@ -299,7 +301,8 @@ TEST_F(PeopleBehaviour, ATrappedPersonIgnoresZombiesThePlayerAndTheSafeZone) {
     p.Terrified = true;
     Step(30);
 
-    EXPECT_NEAR(glm::distance(Obj("ArrestPeople/Walker").transform().position(), glm::vec3(4, 0, 4)), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(Obj("ArrestPeople/Walker").transform().position(), glm::vec3(4, 0, 4)), 0,
+                0.01f);
     EXPECT_EQ(Ok("get ArrestPeople/Walker People.AnimationName")["value"], "");
     EXPECT_EQ(anim.GetCurrentStateName(), "Trapped");
     EXPECT_FALSE(p.Running);

@@ -24,16 +24,17 @@ class RescueTest : public EnemyTest {
         float x, z, w, d;
     };
     static constexpr Volume kVolumes[] = {
-        {names::object::EntryTrigger21, 0, 20, 6, 2}, {names::object::EntryTrigger3, 0, 14, 2, 2},
-        {names::object::EntryTrigger2, 0, 10, 2, 2},  {names::object::EntryTrigger1, 0, 6, 2, 2},
-        {names::object::EntryTrigger0, 0, 2, 2, 2},   {names::object::MainTrigger, 0, -2, 3, 2},
+        {names::object::EntryTrigger21, 0, 20, 6, 2},  {names::object::EntryTrigger3, 0, 14, 2, 2},
+        {names::object::EntryTrigger2, 0, 10, 2, 2},   {names::object::EntryTrigger1, 0, 6, 2, 2},
+        {names::object::EntryTrigger0, 0, 2, 2, 2},    {names::object::MainTrigger, 0, -2, 3, 2},
         {names::object::EntryTrigger6, -10, 14, 3, 3},
     };
 
     void SetUp() override {
         EnemyTest::SetUp();
-        Scene()["objects"].push_back(
-            {{"name", names::tag::ArrestPeople}, {"tag", names::tag::ArrestPeople}, {"children", Json::array()}});
+        Scene()["objects"].push_back({{"name", names::tag::ArrestPeople},
+                                      {"tag", names::tag::ArrestPeople},
+                                      {"children", Json::array()}});
         SceneObject(names::object::SafeZoneGo) = SafeHouse();
         Json& hud = SceneObject("HUD")["children"];
         hud.push_back({{"name", "ScreenDark"}, {"active", false}});
@@ -60,7 +61,8 @@ class RescueTest : public EnemyTest {
         for (const Volume& v : kVolumes) children.push_back(VolumeJson(v.name, v.x, v.z, v.w, v.d, fields));
         children[0]["children"] = {
             {{"name", "SafeZoneAudio"}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}},
-            {{"name", "FallBackVfx"}, {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}}};
+            {{"name", "FallBackVfx"},
+             {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}}};
         children.push_back({{"name", "WallHouseCamera"},
                             {"position", {0, 3, -6}},
                             {"children",
@@ -71,12 +73,13 @@ class RescueTest : public EnemyTest {
         return {{"name", zone}, {"children", children}};
     }
     static Json VolumeJson(const std::string& name, float x, float z, float w, float d, const Json& trigger) {
-        return {{"name", name},
-                {"layer", 2},
-                {"position", {x, 0, z}},
-                {"components",
-                 {{{"type", "BoxCollider"}, {"size", {w, 2.5, d}}, {"center", {0, 1.25, 0}}, {"isTrigger", true}},
-                  trigger}}};
+        return {
+            {"name", name},
+            {"layer", 2},
+            {"position", {x, 0, z}},
+            {"components",
+             {{{"type", "BoxCollider"}, {"size", {w, 2.5, d}}, {"center", {0, 1.25, 0}}, {"isTrigger", true}},
+              trigger}}};
     }
 
     /// A person of `group` at `at`: body, animator, collider and a voice; `released` as given.
@@ -119,7 +122,8 @@ class RescueTest : public EnemyTest {
         return *Obj(std::string(names::object::SafeZoneGo) + "/" + volume).GetComponent<SafeZoneTrigger>();
     }
     tv::Camera& HouseCamera() {
-        return *Obj(std::string(names::object::SafeZoneGo) + "/WallHouseCamera/HouseCamera").GetComponent<tv::Camera>();
+        return *Obj(std::string(names::object::SafeZoneGo) + "/WallHouseCamera/HouseCamera")
+                    .GetComponent<tv::Camera>();
     }
     /// In `state` on layer 0, or fading into it.
     static bool Heading(const tv::Animator& a, const std::string& state) {

@@ -68,8 +68,8 @@ TEST_F(SafeHouseScene, EveryTriggerOfTheChainParsesAndLeadsToAWaypointThatExists
     for (SafeZoneTrigger* t : zone.GetComponentsInChildren<SafeZoneTrigger>(true)) {
         ++triggers;
         const std::string& name = t->gameObject().name;
-        for (const char* field : {"HouseCamera", "ScreenDark", "Joystick", "WinningPanel", "TreesGo", "LampHouseGo",
-                                  "SafeZoneAudio", "FallBackVfx"}) {
+        for (const char* field : {"HouseCamera", "ScreenDark", "Joystick", "WinningPanel", "TreesGo",
+                                  "LampHouseGo", "SafeZoneAudio", "FallBackVfx"}) {
             EXPECT_FALSE(Ok("get " + t->gameObject().path() + " SafeZoneTrigger." + field)["value"].is_null())
                 << name << "." << field;
         }
@@ -78,9 +78,9 @@ TEST_F(SafeHouseScene, EveryTriggerOfTheChainParsesAndLeadsToAWaypointThatExists
         ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
         const auto n = SaveStore::ParseDecimal(name.substr(prefix.size()), 0, 99);
         ASSERT_TRUE(n.has_value()) << name;
-        const std::string next = *n == 0  ? std::string(object::MainTrigger)
+        const std::string next = *n == 0               ? std::string(object::MainTrigger)
                                  : *n == 21 || *n == 6 ? prefix + "3"
-                                                      : prefix + std::to_string(*n - 1);
+                                                       : prefix + std::to_string(*n - 1);
         EXPECT_NE(Object::Find(next), nullptr) << name << " leads to " << next;
     }
     EXPECT_EQ(triggers, 7);
@@ -95,7 +95,8 @@ TEST_F(SafeHouseScene, ThePlayerAndTheFreedPersonWalkThroughTheGateAndDanceInsid
     Object& player = ThePlayer().gameObject();
     player.transform().SetPosition(Local(0.5f, 15));
     person.transform().SetPosition(Local(-1, 17));
-    for (Object* o : {&player, &person.gameObject()}) o->GetComponent<tv::Rigidbody>()->SetVelocity({0, 0, 0});
+    for (Object* o : {&player, &person.gameObject()})
+        o->GetComponent<tv::Rigidbody>()->SetVelocity({0, 0, 0});
     Step(30);
     ASSERT_FALSE(SafeZoneTrigger::EntryStart);
     player.transform().SetPosition(Local(0.5f, 12.5f));  // into the gate
@@ -106,10 +107,12 @@ TEST_F(SafeHouseScene, ThePlayerAndTheFreedPersonWalkThroughTheGateAndDanceInsid
     EXPECT_TRUE(Player::Winning);
     EXPECT_TRUE(person.PeopleWinning) << "the person reached the main trigger";
     EXPECT_TRUE(person.Dance);
-    const glm::vec3 in = Find(object::SafeZoneGo).transform().InverseTransformPoint(player.transform().position());
+    const glm::vec3 in =
+        Find(object::SafeZoneGo).transform().InverseTransformPoint(player.transform().position());
     EXPECT_LT(std::abs(in.x), 4.5f);
     EXPECT_LT(in.z, 4.5f) << "inside the house";
-    EXPECT_TRUE(Find(names::Path({object::SafeZoneGo, object::WallHouseCamera, object::HouseCamera})).activeSelf());
+    EXPECT_TRUE(
+        Find(names::Path({object::SafeZoneGo, object::WallHouseCamera, object::HouseCamera})).activeSelf());
     EXPECT_TRUE(Find(names::hud::WinningPanel).activeSelf());
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
 }

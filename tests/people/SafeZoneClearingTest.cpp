@@ -18,10 +18,11 @@ class SafeZoneClearingTest : public EngineTest {
         auto rock = [](const std::string& name, float x, float z) {
             return json{{"name", name}, {"tag", "Obstacles"}, {"position", {x, 0, z}}};
         };
-        json house = {{"name", "House"},
-                      {"active", false},
-                      {"components", {{{"type", "SafeZoneClearing"}, {"HalfWidth", 6}, {"Front", 17}, {"Back", 6}}}},
-                      {"children", {rock("OwnTree", 0, 2)}}};
+        json house = {
+            {"name", "House"},
+            {"active", false},
+            {"components", {{{"type", "SafeZoneClearing"}, {"HalfWidth", 6}, {"Front", 17}, {"Back", 6}}}},
+            {"children", {rock("OwnTree", 0, 2)}}};
         json scenery = {{"name", "Scenery"},
                         {"children",
                          {rock("OnTheWayIn", 1, 12), rock("InTheHouse", -3, -2), rock("Beside", 8, 0),

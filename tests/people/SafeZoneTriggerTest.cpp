@@ -47,7 +47,8 @@ TEST_P(Gate, TurnsThePlayerAwayUnlessTheFirstFollowerIsCalm) {
     EXPECT_EQ(SafeZoneTrigger::EntryStart, !c.turnedAway);
     EXPECT_EQ(SafeZoneTrigger::FallBack, c.turnedAway);
     EXPECT_EQ(player().PlayerFallBack, c.turnedAway);
-    EXPECT_EQ(Obj("SafeZoneGo/EntryTrigger21/FallBackVfx").GetComponent<tv::ParticleSystem>()->isPlaying(), c.turnedAway);
+    EXPECT_EQ(Obj("SafeZoneGo/EntryTrigger21/FallBackVfx").GetComponent<tv::ParticleSystem>()->isPlaying(),
+              c.turnedAway);
     if (c.turnedAway) {
         EXPECT_EQ(Audio("SafeZoneGo/EntryTrigger21/SafeZoneAudio").voiceClips(),
                   std::vector<std::string>{Clips::SafeZoneBompBlast->name()});
@@ -180,7 +181,8 @@ TEST_F(SafeZone, APersonInAWaypointBeforeTheEntryIsIgnoredThenSentOnOnceItBegins
 
 TEST_F(SafeZone, ThePlayerOutsideTheEntryIsIgnoredByEveryTriggerButTheGateAndTheMainOne) {
     Begin();
-    for (const char* w : {object::EntryTrigger3, object::EntryTrigger2, object::EntryTrigger0, object::EntryTrigger6}) {
+    for (const char* w :
+         {object::EntryTrigger3, object::EntryTrigger2, object::EntryTrigger0, object::EntryTrigger6}) {
         const glm::vec3 before = player().NextPostion;
         PlayerInto(w);
         EXPECT_EQ(player().NextPostion, before) << w;
@@ -259,7 +261,8 @@ TEST_F(BrokenChain, ATriggerWhoseNameHasNoNumberIsLoggedByNameAndTheWalkGoesOn) 
     EXPECT_EQ(player().NextPostion, target);
     const glm::vec3 at = player().transform().position();
     Step(10);
-    EXPECT_LT(glm::distance(player().transform().position(), target), glm::distance(at, target)) << "still walking";
+    EXPECT_LT(glm::distance(player().transform().position(), target), glm::distance(at, target))
+        << "still walking";
 }
 
 TEST_F(BrokenChain, AMissingWaypointIsLoggedByNameAndTheWalkerKeepsItsTarget) {

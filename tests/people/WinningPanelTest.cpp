@@ -17,10 +17,10 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<std::string> kPieces = {"BatchImage", "PeopleGo",   "BlastImage",    "HeyGo",       "YouGo",
-                                          "WinGo",      "SymbolGo",   "PromotedGo",    "LevelGO",     "NextBtn",
-                                          "KilledZombies", "AwesomeGo", "AwesomeSymbol", "CompletedGo", "TarnvaleGo",
-                                          "MeetAgainGo"};
+const std::vector<std::string> kPieces = {"BatchImage",    "PeopleGo",    "BlastImage",    "HeyGo",
+                                          "YouGo",         "WinGo",       "SymbolGo",      "PromotedGo",
+                                          "LevelGO",       "NextBtn",     "KilledZombies", "AwesomeGo",
+                                          "AwesomeSymbol", "CompletedGo", "TarnvaleGo",    "MeetAgainGo"};
 
 class WinningPanel : public SaveTest {
   protected:
@@ -43,7 +43,9 @@ class WinningPanel : public SaveTest {
             script[p] = "Panel/" + p;
             children.push_back(piece);
         }
-        auto text = [](const char* name) { return json{{"name", name}, {"components", {{{"type", "Text"}}}}}; };
+        auto text = [](const char* name) {
+            return json{{"name", name}, {"components", {{{"type", "Text"}}}}};
+        };
         children[1]["children"] = {text("peopleSavedText")};
         children[10]["children"] = {text("KilledEnemyText")};
         children[8]["children"] = {text("LevelText")};
@@ -79,13 +81,13 @@ struct RevealCase {
 };
 
 std::vector<std::pair<const char*, double>> Win() {
-    return {{"HeyGo", 1.6},       {"YouGo", 3.2},       {"WinGo", 4.8},    {"SymbolGo", 6.4},
-            {"PromotedGo", 8.0},  {"LevelGO", 9.6},     {"BlastImage", 11.2}, {"KilledZombies", 12.8},
-            {"PeopleGo", 14.4},   {"BatchImage", 16.0}, {"NextBtn", 17.6}};
+    return {{"HeyGo", 1.6},      {"YouGo", 3.2},       {"WinGo", 4.8},       {"SymbolGo", 6.4},
+            {"PromotedGo", 8.0}, {"LevelGO", 9.6},     {"BlastImage", 11.2}, {"KilledZombies", 12.8},
+            {"PeopleGo", 14.4},  {"BatchImage", 16.0}, {"NextBtn", 17.6}};
 }
 std::vector<std::pair<const char*, double>> Completed() {
-    return {{"AwesomeGo", 1.8},  {"AwesomeSymbol", 3.6}, {"CompletedGo", 5.4}, {"TarnvaleGo", 7.2},
-            {"MeetAgainGo", 9.0}, {"BlastImage", 10.6},  {"KilledZombies", 12.2}, {"PeopleGo", 13.8},
+    return {{"AwesomeGo", 1.8},   {"AwesomeSymbol", 3.6}, {"CompletedGo", 5.4},    {"TarnvaleGo", 7.2},
+            {"MeetAgainGo", 9.0}, {"BlastImage", 10.6},   {"KilledZombies", 12.2}, {"PeopleGo", 13.8},
             {"BatchImage", 15.4}, {"NextBtn", 17.0}};
 }
 
@@ -118,13 +120,12 @@ TEST_P(Reveal, FillsTheTextsAtOnceAndShowsEachPieceOnTime) {
     EXPECT_EQ(Shown().size(), c.timetable.size()) << "nothing more, nothing hidden again";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WinningPanel, Reveal,
-    ::testing::Values(RevealCase{0, "Saved People - 1", "Level 1", Win()},
-                      RevealCase{5, "Saved People - 5", "Level 6", Win()},
-                      RevealCase{16, "Saved People - 16", "Level 17", Win()},
-                      RevealCase{17, "Saved People - 17", "Level 18", Completed()}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(WinningPanel, Reveal,
+                         ::testing::Values(RevealCase{0, "Saved People - 1", "Level 1", Win()},
+                                           RevealCase{5, "Saved People - 5", "Level 6", Win()},
+                                           RevealCase{16, "Saved People - 16", "Level 17", Win()},
+                                           RevealCase{17, "Saved People - 17", "Level 18", Completed()}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(WinningPanel, APauseHoldsTheReveal) {
     LoadPanel();
@@ -161,8 +162,9 @@ TEST_P(LevelComplete, SavesTheNextLevelAndGoesToTheSceneBetweenLevels) {
     Step();
     EXPECT_EQ(Ok("scene")["scene"], c.scene);
     if (c.saveWorks) {
-        EXPECT_EQ(SaveStore::ReadInt(SaveValue::UnlockLevels, DbScript::ConnectionString, EncryptandDecrypt()),
-                  c.stored);
+        EXPECT_EQ(
+            SaveStore::ReadInt(SaveValue::UnlockLevels, DbScript::ConnectionString, EncryptandDecrypt()),
+            c.stored);
         EXPECT_TRUE(ErrorLines().empty());
     } else {
         EXPECT_NE(answer.value("error", "").find("Levels"), std::string::npos) << answer.dump();

@@ -9,7 +9,9 @@ namespace {
 namespace hud = names::hud;
 using names::Leaf;
 
-std::string Piece(const char* name) { return std::string(hud::WinningPanel) + "/" + name; }
+std::string Piece(const char* name) {
+    return std::string(hud::WinningPanel) + "/" + name;
+}
 
 J Centred(const std::string& name, float x, float y, float w, float h) {
     J o = Ui(name, Rect({0.5f, 0.5f}, {0.5f, 0.5f}, x, y, w, h));
@@ -98,10 +100,10 @@ J WinningPanel() {
     AddChild(next, label);
     AddChild(panel, next);
 
-    const char* pieces[] = {"BatchImage", "PeopleGo",      "BlastImage",  "HeyGo",      "YouGo",
-                            "WinGo",      "SymbolGo",      "PromotedGo",  "LevelGO",    "NextBtn",
-                            "KilledZombies", "AwesomeGo", "AwesomeSymbol", "CompletedGo", "TarnvaleGo",
-                            "MeetAgainGo"};
+    const char* pieces[] = {"BatchImage",    "PeopleGo",    "BlastImage",    "HeyGo",
+                            "YouGo",         "WinGo",       "SymbolGo",      "PromotedGo",
+                            "LevelGO",       "NextBtn",     "KilledZombies", "AwesomeGo",
+                            "AwesomeSymbol", "CompletedGo", "TarnvaleGo",    "MeetAgainGo"};
     J fields = J::object();
     for (const char* p : pieces) fields[p] = Piece(p);
     fields["peopleSavedText"] = Ref(Piece("PeopleGo/peopleSavedText"), "Text");
