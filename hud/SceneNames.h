@@ -114,7 +114,11 @@ inline constexpr char SafeZoneTrees[] = "SafeZoneTrees";
 // Parts of the mission template.
 inline constexpr char PeopleAllocation[] = "PeopleAllocation";
 inline constexpr char StaticZombies[] = "StaticZombies";
+inline constexpr char Guard[] = "Guard";  ///< a guard's name is this, a blank and its number
 inline constexpr char EnemyRespawnTrigger[] = "EnemyRespawnTrigger";
+// The bush spawners about the map: "bushEnemyTrigger" N under BushSpawners.
+inline constexpr char BushSpawners[] = "BushSpawners";
+inline constexpr char bushEnemyTrigger[] = "bushEnemyTrigger";  ///< a spawner's name is this, a blank and its number
 // Voices: the name of a figure's audio child picks its lines.
 inline constexpr char BossAudio[] = "BossAudio";
 inline constexpr char claireAudio[] = "claireAudio";
@@ -130,6 +134,10 @@ inline constexpr char WarZombieLeftForeArm[] = "WarZombieLeftForeArm";
 inline constexpr char YakuRightForeArm[] = "YakuRightForeArm";
 inline constexpr char YakuLeftForeArm[] = "YakuLeftForeArm";
 inline constexpr char ZombieGirlNeck[] = "ZombieGirlNeck";
+// A zombie's floating health bar: the canvas, its frame and the fill that Target scales.
+inline constexpr char HealthCanvas[] = "HealthCanvas";
+inline constexpr char HealthBarFrame[] = "HealthBarFrame";
+inline constexpr char HealthImage[] = "HealthImage";
 }  // namespace object
 
 /// Templates (assets/templates/<name>.json); each root object has the template's name.

@@ -11,14 +11,15 @@ struct Cell {
     int i, j;
 };
 
-// Holes a cell or two wide, all outside the play and tool areas, and bays cut into the rim.
+// Holes a cell or two wide, all outside the play and tool areas and out of reach of a mission's
+// spawn rectangle (beyond 68 m in x or z), and bays cut into the rim.
 constexpr Cell kMissing[] = {
-    {16, 16}, {17, 16},            // north-east hole
+    {17, 16}, {17, 17},            // north-east hole
     {2, 8},   {2, 9},              // west hole
     {9, 2},   {10, 2},             // south hole
     {13, 17},                      // north hole
     {17, 6},                       // east hole
-    {3, 16},  {3, 17},             // north-west hole
+    {2, 17},  {3, 17},             // north-west hole
     {0, 0},   {1, 0},   {0, 1},    // south-west corner
     {19, 19}, {19, 18}, {18, 19},  // north-east corner
     {19, 0},  {0, 19},             // the other corners
@@ -334,14 +335,18 @@ J Barrels() {
 
 // Bush spawners: walking into one wakes zombies in the rectangle around it.
 J BushSpawners(const std::vector<V3>& bushes) {
-    J group = Obj("BushSpawners");
+    namespace object = names::object;
+    J group = Obj(object::BushSpawners);
     int n = 0;
     for (const V3& b : bushes) {
         if (std::fabs(b.x) > kPlayHalf - 8 || std::fabs(b.z) > kPlayHalf - 8) continue;
-        J spawner = Obj("bushEnemyTrigger " + Num(++n), {b.x, 0, b.z});
+        const std::string name = std::string(object::bushEnemyTrigger) + " " + Num(++n);
+        J spawner = Obj(name, {b.x, 0, b.z});
         Tag(spawner, names::tag::BushSpawner);
         Layer(spawner, kIgnoreRaycast);
         AddComp(spawner, Box({7, 3, 7}, {0, 1.5f, 0}, true));
+        const std::string area = names::Path({object::BushSpawners, name.c_str(), object::TriggerPostion});
+        AddComp(spawner, SpawnerComponent("bushEnemyTrigger", area));
         AddChild(spawner, SpawnArea(9));
         AddChild(group, spawner);
         if (n == 8) break;
