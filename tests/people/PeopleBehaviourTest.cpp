@@ -286,6 +286,17 @@ TEST_F(PeopleBehaviour, APersonWithNoAnimatorIsWarnedAboutOnceAndStillFollows) {
     EXPECT_TRUE(ErrorLines().empty());
 }
 
+TEST_F(PeopleBehaviour, ATrappedPersonCallsOutAndCowersByTurns) {
+    AddWalker("ArrestPeople", "Walker", {4, 0, 4}, false);
+    Begin();
+    const tv::Animator& anim = *Obj("ArrestPeople/Walker").GetComponent<tv::Animator>();
+    EXPECT_EQ(anim.GetCurrentStateName(), "Trapped") << "waving for help";
+    StepSeconds(4.6);  // three waves
+    EXPECT_TRUE(Heading(anim, "TrappedCower"));
+    StepSeconds(3.2);  // two cowers
+    EXPECT_TRUE(Heading(anim, "Trapped"));
+}
+
 TEST_F(PeopleBehaviour, ATrappedPersonIgnoresZombiesThePlayerAndTheSafeZone) {
     AddWalker("ArrestPeople", "Walker", {4, 0, 4}, false);
     AddZombie("DynamicZombies", "Z", 5);
