@@ -56,6 +56,10 @@ double SimulatedVideo::remaining() const {
 
 void SimulatedVideo::Tick() {
     if (!showing_) return;
+    if (!overlay_.open()) {
+        Abandon();
+        return;
+    }
     const double played = Time::unscaledTime - shownAt_;
     if (mode_ == SimulatedVideoMode::Close && played + kTimeEpsilon >= kCloseAfterSeconds) {
         End(RewardedVideoEvent::Closed);
@@ -78,9 +82,12 @@ void SimulatedVideo::End(RewardedVideoEvent kind) {
 }
 
 void SimulatedVideo::SceneChanged() {
-    // The overlay went with the old scene, and so did whoever asked for the video: it ends
-    // without an event, and without a reward.
-    if (!showing_) return;
+    if (showing_ && !overlay_.open()) Abandon();
+}
+
+void SimulatedVideo::Abandon() {
+    // The overlay went with its scene, and so did whoever asked for the video: it ends without
+    // an event, and without a reward.
     showing_ = false;
     overlay_.Forget();
     readyAt_ = Time::unscaledTime + kLoadSeconds;

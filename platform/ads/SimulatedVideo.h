@@ -7,9 +7,9 @@
 //   Unready  never ready;
 //   Fail     ShowFailed at once, with no overlay;
 //   Close    Closed kCloseAfterSeconds after Shown, as a viewer who gives up.
-// A tap on the video itself reports Clicked. Its clock is unscaled time, so a video plays to its
-// end while the game's time stands. Headless runs keep the same overlay and timing; it is only
-// not drawn there.
+// A tap on the video itself reports Clicked; a video whose scene goes ends with no event. Its
+// clock is unscaled time, so a video plays to its end while the game's time stands. Headless runs
+// keep the same overlay and timing; it is only not drawn there.
 #include <string_view>
 
 #include "platform/ads/RewardedVideo.h"
@@ -48,6 +48,8 @@ public:
 
 private:
     void End(RewardedVideoEvent kind);
+    /// The video's scene is gone: it ends without an event.
+    void Abandon();
 
     SimulatedVideoMode mode_;
     bool initialized_ = false;

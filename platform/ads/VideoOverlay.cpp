@@ -67,7 +67,7 @@ void VideoOverlay::Open(std::function<void()> onClose, std::function<void()> onC
     // The "video": a painted sky over a hill, with the seconds left in the middle.
     Object& video = Centred("Video", screen, {0, 20}, {900, 500});
     Picture(video, "ui/panel", {0.2f, 0.42f, 0.78f, 1});
-    Picture(Centred("Sun", video, {280, 120}, {120, 120}), "ui/circle", {1, 0.86f, 0.35f, 1});
+    Picture(Centred("Sun", video, {-320, 10}, {110, 110}), "ui/circle", {1, 0.86f, 0.35f, 1});
     Picture(Element("Hill", video, {0, 0}, {1, 0}, {0, 70}, {-24, 140}), "ui/panel", {0.22f, 0.55f, 0.3f, 1});
     Words(Centred("Title", video, {0, 170}, {800, 70}), "REWARDED VIDEO", 52, {1, 1, 1, 1}, true);
     Words(Centred("Message", video, {0, 110}, {800, 50}), "Your reward comes when the video ends.", 28,
@@ -85,7 +85,8 @@ void VideoOverlay::Open(std::function<void()> onClose, std::function<void()> onC
 
     Object& badge = Element("AdBadge", root, {0, 1}, {0, 1}, {70, -44}, {84, 44});
     Picture(badge, "ui/button", {1, 0.78f, 0.2f, 1});
-    Words(Element("Label", badge, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "AD", 26, {0.1f, 0.1f, 0.12f, 1}, true);
+    Words(Element("Label", badge, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "AD", 26, {0.1f, 0.1f, 0.12f, 1}, true)
+        .shadowColor = {0, 0, 0, 0};
 
     Object& close = Element("CloseButton", root, {1, 1}, {1, 1}, {-56, -56}, {76, 76});
     Picture(close, "ui/circle", {0.95f, 0.95f, 0.97f, 0.95f}, true);
