@@ -25,7 +25,9 @@ namespace {
 const char kClosed[] = "Reward video advertising has been closed.";
 const char kShowFailed[] = "Reward video advertising show failed.";
 
-void Say(const std::string& line) { tv::Log::Info(tv::RewardedVideo::kLogTag + line); }
+void Say(const std::string& line) {
+    tv::Log::Info(tv::RewardedVideo::kLogTag + line);
+}
 
 }  // namespace
 
@@ -43,9 +45,10 @@ void AdScript::Start() {
     tv::RewardedVideo& service = tv::RewardedVideo::Get();
     service.Initialize();
     // Through a handle: an event that arrives after this component is gone is dropped.
-    service.SetHandler([self = tv::Handle<AdScript>(this)](tv::RewardedVideoEvent kind, const std::string& error) {
-        if (AdScript* ads = self.get()) ads->RewardVideoDelegate(kind, error);
-    });
+    service.SetHandler(
+        [self = tv::Handle<AdScript>(this)](tv::RewardedVideoEvent kind, const std::string& error) {
+            if (AdScript* ads = self.get()) ads->RewardVideoDelegate(kind, error);
+        });
 }
 
 bool AdScript::GiftLoaded() {
@@ -81,7 +84,8 @@ void AdScript::RewardVideoDelegate(tv::RewardedVideoEvent kind, const std::strin
             tv::Need(ErrorMessageScript, "AdScript.ErrorMessageScript").OpenErrorMessage(kShowFailed);
             return;
     }
-    throw std::runtime_error("AdScript: unknown rewarded-video event \"" + tv::EventName(kind) + "\", nothing done");
+    throw std::runtime_error("AdScript: unknown rewarded-video event \"" + tv::EventName(kind) +
+                             "\", nothing done");
 }
 
 void AdScript::Rewarded() {

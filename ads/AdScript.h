@@ -16,14 +16,14 @@ class ErrorMessageScript;
 class PanelScript;
 
 class AdScript : public tv::Component {
-public:
+  public:
     /// The most recently created AdScript; every caller goes through it.
     static inline tv::Handle<AdScript> AdInstance;
     /// AdInstance, or an error when the scene has no AdScript.
     static AdScript& Instance();
 
-    tv::Handle<PanelScript> panelscript;                     ///< scene: closes the lose panel, opens the congratulations
-    tv::Handle<::ErrorMessageScript> ErrorMessageScript;     ///< scene: shows the failures
+    tv::Handle<PanelScript> panelscript;  ///< scene: closes the lose panel, opens the congratulations
+    tv::Handle<::ErrorMessageScript> ErrorMessageScript;  ///< scene: shows the failures
     /// 1 while the video was asked for by the gift offer; 0 for the lose panel's video.
     int GiftProcess = 0;
 

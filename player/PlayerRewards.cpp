@@ -22,6 +22,10 @@ void Grant(Player& p, const Reward& r) {
 
 }  // namespace
 
-void Player::AddAttackElements_Via_Advertisment() { Grant(*this, kLosePanelVideo); }
+void Player::AddAttackElements_Via_Advertisment() {
+    Grant(*this, kLosePanelVideo);
+}
 
-void Player::AddAttackElements_Via_Gift_Advertisment() { Grant(*this, kGiftVideo); }
+void Player::AddAttackElements_Via_Gift_Advertisment() {
+    Grant(*this, kGiftVideo);
+}

@@ -6,11 +6,16 @@ namespace tv {
 
 std::string EventName(RewardedVideoEvent kind) {
     switch (kind) {
-        case RewardedVideoEvent::Closed: return "Closed";
-        case RewardedVideoEvent::Finished: return "Finished";
-        case RewardedVideoEvent::Clicked: return "Clicked";
-        case RewardedVideoEvent::Shown: return "Shown";
-        case RewardedVideoEvent::ShowFailed: return "ShowFailed";
+        case RewardedVideoEvent::Closed:
+            return "Closed";
+        case RewardedVideoEvent::Finished:
+            return "Finished";
+        case RewardedVideoEvent::Clicked:
+            return "Clicked";
+        case RewardedVideoEvent::Shown:
+            return "Shown";
+        case RewardedVideoEvent::ShowFailed:
+            return "ShowFailed";
     }
     return "Event(" + std::to_string(static_cast<int>(kind)) + ")";
 }
@@ -19,13 +24,17 @@ void RewardedVideoBackend::Report(RewardedVideoEvent kind, std::string error) {
     if (owner_) owner_->Post(kind, std::move(error));
 }
 
-RewardedVideo::RewardedVideo() { SetBackend(std::make_unique<SimulatedVideo>()); }
+RewardedVideo::RewardedVideo() {
+    SetBackend(std::make_unique<SimulatedVideo>());
+}
 
 RewardedVideo::~RewardedVideo() {
     if (backend_) backend_->owner_ = nullptr;
 }
 
-RewardedVideo& RewardedVideo::Get() { return Engine::Current().GetSystem<RewardedVideo>(); }
+RewardedVideo& RewardedVideo::Get() {
+    return Engine::Current().GetSystem<RewardedVideo>();
+}
 
 void RewardedVideo::SetBackend(std::unique_ptr<RewardedVideoBackend> backend) {
     if (backend_) backend_->owner_ = nullptr;

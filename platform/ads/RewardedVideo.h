@@ -31,7 +31,7 @@ class RewardedVideo;
 
 /// What actually provides the videos: an advertising network's client, or the stand-in.
 class RewardedVideoBackend {
-public:
+  public:
     virtual ~RewardedVideoBackend() = default;
     virtual void Initialize() = 0;
     virtual bool IsReady() const = 0;
@@ -41,18 +41,18 @@ public:
     /// A new scene was built: whatever the backend had put into the old one is gone.
     virtual void SceneChanged() {}
 
-protected:
+  protected:
     /// Queues an event for the handler; safe from any thread. Dropped while no service owns
     /// this backend.
     void Report(RewardedVideoEvent kind, std::string error);
 
-private:
+  private:
     friend class RewardedVideo;
     RewardedVideo* owner_ = nullptr;
 };
 
 class RewardedVideo : public EngineSystem {
-public:
+  public:
     /// The service's tag, at the start of every log line about its events.
     static constexpr const char* kLogTag = "[RewardedVideo] ";
 
@@ -81,7 +81,7 @@ public:
     void BeginFrame() override;
     void SceneChanged() override { backend_->SceneChanged(); }
 
-private:
+  private:
     struct Queued {
         RewardedVideoEvent kind;
         std::string error;

@@ -17,7 +17,8 @@ SimulatedVideoMode ParseSimulatedVideoMode(std::string_view text) {
     if (text == "unready") return SimulatedVideoMode::Unready;
     if (text == "fail") return SimulatedVideoMode::Fail;
     if (text == "close") return SimulatedVideoMode::Close;
-    throw std::invalid_argument("unknown ads mode \"" + std::string(text) + "\" (expected ready, unready, fail or close)");
+    throw std::invalid_argument("unknown ads mode \"" + std::string(text) +
+                                "\" (expected ready, unready, fail or close)");
 }
 
 void SimulatedVideo::Initialize() {

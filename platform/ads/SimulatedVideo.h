@@ -23,9 +23,9 @@ enum class SimulatedVideoMode { Ready, Unready, Fail, Close };
 SimulatedVideoMode ParseSimulatedVideoMode(std::string_view text);
 
 class SimulatedVideo : public RewardedVideoBackend {
-public:
-    static constexpr double kLoadSeconds = 1.0;        ///< real time from initialising (or a video's end) to ready
-    static constexpr double kVideoSeconds = 3.0;       ///< length of a video, real time
+  public:
+    static constexpr double kLoadSeconds = 1.0;   ///< real time from initialising (or a video's end) to ready
+    static constexpr double kVideoSeconds = 3.0;  ///< length of a video, real time
     static constexpr double kCloseAfterSeconds = 1.0;  ///< the Close mode's viewer gives up after this
 
     explicit SimulatedVideo(SimulatedVideoMode mode = SimulatedVideoMode::Ready) : mode_(mode) {}
@@ -46,7 +46,7 @@ public:
     /// The viewer closes the video before its end (the overlay's close button).
     void CloseEarly();
 
-private:
+  private:
     void End(RewardedVideoEvent kind);
     /// The video's scene is gone: it ends without an event.
     void Abandon();

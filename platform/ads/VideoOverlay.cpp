@@ -16,8 +16,8 @@ namespace tv {
 namespace {
 
 /// A UI element under `parent`: anchored at `anchor` (a point) or stretched (min != max).
-Object& Element(const char* name, Object& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
-                glm::vec2 size) {
+Object& Element(const char* name, Object& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                glm::vec2 position, glm::vec2 size) {
     Object& o = Object::Create(name, &parent);
     auto& rect = o.AddComponent<RectTransform>();
     rect.anchorMin = anchorMin;
@@ -79,7 +79,8 @@ void VideoOverlay::Open(std::function<void()> onClose, std::function<void()> onC
 
     Object& bar = Centred("Progress", screen, {0, -265}, {900, 22});
     Picture(bar, "ui/bar", {0.2f, 0.2f, 0.26f, 1});
-    Image& fill = Picture(Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "ui/bar", {1, 0.78f, 0.2f, 1});
+    Image& fill =
+        Picture(Element("Fill", bar, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "ui/bar", {1, 0.78f, 0.2f, 1});
     fill.fillAmount = 0;
     progress_ = &fill;
 
@@ -96,7 +97,8 @@ void VideoOverlay::Open(std::function<void()> onClose, std::function<void()> onC
 }
 
 void VideoOverlay::ShowRemaining(double remainingSeconds, double totalSeconds) {
-    if (Text* text = countdown_.get()) text->text = std::to_string(static_cast<int>(std::ceil(remainingSeconds - 1e-9)));
+    if (Text* text = countdown_.get())
+        text->text = std::to_string(static_cast<int>(std::ceil(remainingSeconds - 1e-9)));
     if (Image* fill = progress_.get()) {
         const double played = totalSeconds > 0 ? 1.0 - remainingSeconds / totalSeconds : 1.0;
         fill->fillAmount = static_cast<float>(std::clamp(played, 0.0, 1.0));

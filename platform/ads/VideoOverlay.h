@@ -14,7 +14,7 @@ class Image;
 class Text;
 
 class VideoOverlay {
-public:
+  public:
     static constexpr const char* kName = "RewardedVideoOverlay";
     static constexpr int kSortOrder = 30000;
 
@@ -29,7 +29,7 @@ public:
     void Forget();
     bool open() const { return root_.get() != nullptr; }
 
-private:
+  private:
     Handle<Object> root_;
     Handle<Text> countdown_;
     Handle<Image> progress_;

@@ -30,7 +30,7 @@ using Event = tv::RewardedVideoEvent;
 
 /// A service whose readiness the test sets and whose events the test posts.
 class ScriptedVideo : public tv::RewardedVideoBackend {
-public:
+  public:
     bool ready = true;
     int shows = 0;
     void Initialize() override {}
@@ -52,7 +52,7 @@ struct GameState {
 };
 
 class AdScriptTest : public SaveTest {
-protected:
+  protected:
     void SetUp() override {
         SaveTest::SetUp();
         auto backend = std::make_unique<ScriptedVideo>();
@@ -86,7 +86,8 @@ protected:
         TextAt(hud::txtPunchCount).text = pistolShotgunPower[2];
     }
     std::vector<std::string> Counters() {
-        return {TextAt(hud::txtPistolBullets).text, TextAt(hud::txtShotGunBullets).text, TextAt(hud::txtPunchCount).text};
+        return {TextAt(hud::txtPistolBullets).text, TextAt(hud::txtShotGunBullets).text,
+                TextAt(hud::txtPunchCount).text};
     }
     /// The service hands an event to the game in the next frame's input phase.
     void Deliver(Event kind, const std::string& error = "") {
@@ -95,13 +96,20 @@ protected:
     }
     GameState State() {
         std::vector<bool> shown;
-        for (const char* p : {hud::ImagePistolBulletCount, hud::ImagePistolBulletsZero, hud::ImageShotBulletCount,
-                              hud::ImageShotBulletZero, hud::ImagePunchCount, hud::ImagePunchZero, hud::Giftbtn,
-                              hud::LosePanel, hud::GiftVideoPanel, hud::GiftCongratsPanel, hud::ErrorMessagePanel})
+        for (const char* p :
+             {hud::ImagePistolBulletCount, hud::ImagePistolBulletsZero, hud::ImageShotBulletCount,
+              hud::ImageShotBulletZero, hud::ImagePunchCount, hud::ImagePunchZero, hud::Giftbtn,
+              hud::LosePanel, hud::GiftVideoPanel, hud::GiftCongratsPanel, hud::ErrorMessagePanel})
             shown.push_back(Shown(p));
         Player& p = ThePlayer();
-        return {Counters(),   shown, Ads().GiftProcess, p.GiftEnabled, p.Dead,
-                p.GetComponent<HealthScript>()->Hitpoint, p.transform().position(), tv::Time::timeScale,
+        return {Counters(),
+                shown,
+                Ads().GiftProcess,
+                p.GiftEnabled,
+                p.Dead,
+                p.GetComponent<HealthScript>()->Hitpoint,
+                p.transform().position(),
+                tv::Time::timeScale,
                 TextAt(hud::ErrorMessageText).text};
     }
     /// The log lines of the video events, without their level.
@@ -109,7 +117,8 @@ protected:
         std::vector<std::string> out;
         for (const std::string& l : LogLines()) {
             const std::size_t at = l.find(tv::RewardedVideo::kLogTag);
-            if (at != std::string::npos) out.push_back(l.substr(at + std::string(tv::RewardedVideo::kLogTag).size()));
+            if (at != std::string::npos)
+                out.push_back(l.substr(at + std::string(tv::RewardedVideo::kLogTag).size()));
         }
         return out;
     }
@@ -155,17 +164,28 @@ TEST_P(Rewards, AddToTheCountersAndShowTheirIcons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ads, Rewards,
-    ::testing::Values(RewardCase{"LosePanelFromNothing", &Player::AddAttackElements_Via_Advertisment,
-                                 {"0", "0", "0"}, {"3", "3", "1"}, {true, true, true}},
-                      RewardCase{"LosePanelBelowZero", &Player::AddAttackElements_Via_Advertisment,
-                                 {"-5", "-3", "-1"}, {"-2", "0", "0"}, {false, false, false}},
-                      RewardCase{"Gift", &Player::AddAttackElements_Via_Gift_Advertisment, {"2", "1", "0"},
-                                 {"17", "16", "2"}, {true, true, true}},
-                      RewardCase{"GiftBelowZero", &Player::AddAttackElements_Via_Gift_Advertisment,
-                                 {"-16", "-15", "-1"}, {"-1", "0", "1"}, {false, false, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ads, Rewards,
+                         ::testing::Values(RewardCase{"LosePanelFromNothing",
+                                                      &Player::AddAttackElements_Via_Advertisment,
+                                                      {"0", "0", "0"},
+                                                      {"3", "3", "1"},
+                                                      {true, true, true}},
+                                           RewardCase{"LosePanelBelowZero",
+                                                      &Player::AddAttackElements_Via_Advertisment,
+                                                      {"-5", "-3", "-1"},
+                                                      {"-2", "0", "0"},
+                                                      {false, false, false}},
+                                           RewardCase{"Gift",
+                                                      &Player::AddAttackElements_Via_Gift_Advertisment,
+                                                      {"2", "1", "0"},
+                                                      {"17", "16", "2"},
+                                                      {true, true, true}},
+                                           RewardCase{"GiftBelowZero",
+                                                      &Player::AddAttackElements_Via_Gift_Advertisment,
+                                                      {"-16", "-15", "-1"},
+                                                      {"-1", "0", "1"},
+                                                      {false, false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdScriptTest, AFinishedLosePanelVideoBringsThePlayerBackWithALittleAmmunition) {
     Start(2);
@@ -188,12 +208,13 @@ TEST_F(AdScriptTest, AFinishedLosePanelVideoBringsThePlayerBackWithALittleAmmuni
     EXPECT_FALSE(Shown(hud::LosePanel));
     EXPECT_FALSE(Shown(hud::GiftCongratsPanel));
     EXPECT_FALSE(Shown(hud::ErrorMessagePanel));
-    EXPECT_EQ(VideoLines(), (std::vector<std::string>{
-                                "RewardVideoDelegate:Shown\n",
-                                "Reward video advertising has shown successful.",
-                                "RewardVideoDelegate:Finished\n",
-                                "Reward video advertising has been played finish, give rewards to the player.",
-                            }));
+    EXPECT_EQ(VideoLines(),
+              (std::vector<std::string>{
+                  "RewardVideoDelegate:Shown\n",
+                  "Reward video advertising has shown successful.",
+                  "RewardVideoDelegate:Finished\n",
+                  "Reward video advertising has been played finish, give rewards to the player.",
+              }));
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
@@ -256,7 +277,8 @@ using Net = tv::NetworkReachability;
 INSTANTIATE_TEST_SUITE_P(Ads, GiftLoaded,
                          ::testing::Values(GiftLoadedCase{"Wifi", Net::ViaLocalArea, true, true},
                                            GiftLoadedCase{"MobileData", Net::ViaCarrier, true, true},
-                                           GiftLoadedCase{"NoNetworkEvenWithAVideo", Net::NotReachable, true, false},
+                                           GiftLoadedCase{"NoNetworkEvenWithAVideo", Net::NotReachable, true,
+                                                          false},
                                            GiftLoadedCase{"NoVideo", Net::ViaLocalArea, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -296,18 +318,32 @@ TEST_P(Events, AreLoggedAndOnlyClosedAndFailedShowTheErrorPanel) {
 INSTANTIATE_TEST_SUITE_P(
     Ads, Events,
     ::testing::Combine(
-        ::testing::Values(EventCase{"Clicked", Event::Clicked, "", nullptr,
-                                    {"RewardVideoDelegate:Clicked\n", "Reward video advertising has been clicked."}},
-                          EventCase{"Shown", Event::Shown, "", nullptr,
-                                    {"RewardVideoDelegate:Shown\n", "Reward video advertising has shown successful."}},
-                          EventCase{"Closed", Event::Closed, "", "Reward video advertising has been closed.",
-                                    {"RewardVideoDelegate:Closed\n", "Reward video advertising has been closed."}},
-                          EventCase{"ShowFailed", Event::ShowFailed, "no fill", "Reward video advertising show failed.",
-                                    {"RewardVideoDelegate:ShowFailed\nno fill",
-                                     "Reward video advertising show failed, the error message:no fill"}}),
+        ::testing::Values(
+            EventCase{"Clicked",
+                      Event::Clicked,
+                      "",
+                      nullptr,
+                      {"RewardVideoDelegate:Clicked\n", "Reward video advertising has been clicked."}},
+            EventCase{"Shown",
+                      Event::Shown,
+                      "",
+                      nullptr,
+                      {"RewardVideoDelegate:Shown\n", "Reward video advertising has shown successful."}},
+            EventCase{"Closed",
+                      Event::Closed,
+                      "",
+                      "Reward video advertising has been closed.",
+                      {"RewardVideoDelegate:Closed\n", "Reward video advertising has been closed."}},
+            EventCase{"ShowFailed",
+                      Event::ShowFailed,
+                      "no fill",
+                      "Reward video advertising show failed.",
+                      {"RewardVideoDelegate:ShowFailed\nno fill",
+                       "Reward video advertising show failed, the error message:no fill"}}),
         ::testing::Bool()),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "ForTheGift" : "ForTheLosePanel");
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "ForTheGift" : "ForTheLosePanel");
     });
 
 TEST_F(AdScriptTest, AnUnknownEventIsAnErrorNamingItAndChangesNothing) {
@@ -320,7 +356,8 @@ TEST_F(AdScriptTest, AnUnknownEventIsAnErrorNamingItAndChangesNothing) {
     EXPECT_EQ(State(), before);
     EXPECT_EQ(VideoLines(), std::vector<std::string>{"RewardVideoDelegate:Event(42)\nfrom a newer service"});
     ASSERT_EQ(ErrorLines().size(), 1u);
-    EXPECT_NE(ErrorLines()[0].find("unknown rewarded-video event \"Event(42)\""), std::string::npos) << ErrorLines()[0];
+    EXPECT_NE(ErrorLines()[0].find("unknown rewarded-video event \"Event(42)\""), std::string::npos)
+        << ErrorLines()[0];
 }
 
 TEST_F(AdScriptTest, TheLosePanelsVideoAfterAnUnfinishedGiftVideoBringsThePlayerBackNotTheGift) {
@@ -336,7 +373,8 @@ TEST_F(AdScriptTest, TheLosePanelsVideoAfterAnUnfinishedGiftVideoBringsThePlayer
     Click(hud::LoseVideoButton);
     EXPECT_EQ(Ads().GiftProcess, 0);
     Deliver(Event::Finished);
-    EXPECT_EQ(Counters(), (std::vector<std::string>{"3", "3", "1"})) << "the lose panel's reward, not the gift";
+    EXPECT_EQ(Counters(), (std::vector<std::string>{"3", "3", "1"}))
+        << "the lose panel's reward, not the gift";
     EXPECT_FALSE(ThePlayer().Dead);
     EXPECT_FALSE(Shown(hud::LosePanel));
     EXPECT_FALSE(Shown(hud::GiftCongratsPanel));

@@ -31,7 +31,7 @@ struct Heard {
 };
 
 class SimulatedVideoTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Use(SimulatedVideoMode::Ready);
@@ -101,13 +101,14 @@ TEST_P(ReadyWhen, LoadedASecondAfterInitialisingAndOnlyWithANetwork) {
 using Net = tv::NetworkReachability;
 INSTANTIATE_TEST_SUITE_P(
     Service, ReadyWhen,
-    ::testing::Values(ReadyCase{"NotYetInitialised", SimulatedVideoMode::Ready, Net::ViaLocalArea, false, 5, false},
-                      ReadyCase{"StillLoading", SimulatedVideoMode::Ready, Net::ViaLocalArea, true, 0.9, false},
-                      ReadyCase{"LoadedOnWifi", SimulatedVideoMode::Ready, Net::ViaLocalArea, true, 1, true},
-                      ReadyCase{"LoadedOnMobileData", SimulatedVideoMode::Ready, Net::ViaCarrier, true, 1, true},
-                      ReadyCase{"NoNetwork", SimulatedVideoMode::Ready, Net::NotReachable, true, 5, false},
-                      ReadyCase{"UnreadyMode", SimulatedVideoMode::Unready, Net::ViaLocalArea, true, 5, false},
-                      ReadyCase{"FailModeOffersOne", SimulatedVideoMode::Fail, Net::ViaLocalArea, true, 1, true}),
+    ::testing::Values(
+        ReadyCase{"NotYetInitialised", SimulatedVideoMode::Ready, Net::ViaLocalArea, false, 5, false},
+        ReadyCase{"StillLoading", SimulatedVideoMode::Ready, Net::ViaLocalArea, true, 0.9, false},
+        ReadyCase{"LoadedOnWifi", SimulatedVideoMode::Ready, Net::ViaLocalArea, true, 1, true},
+        ReadyCase{"LoadedOnMobileData", SimulatedVideoMode::Ready, Net::ViaCarrier, true, 1, true},
+        ReadyCase{"NoNetwork", SimulatedVideoMode::Ready, Net::NotReachable, true, 5, false},
+        ReadyCase{"UnreadyMode", SimulatedVideoMode::Unready, Net::ViaLocalArea, true, 5, false},
+        ReadyCase{"FailModeOffersOne", SimulatedVideoMode::Fail, Net::ViaLocalArea, true, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedVideoTest, InitialisingAgainDoesNotRestartTheLoading) {
@@ -137,7 +138,8 @@ TEST_P(Playing, ReportsItsEventsOnTheUnscaledClockWhileGameTimeStands) {
     Show();
     EXPECT_TRUE(heard.empty()) << "events wait for the next frame's input phase";
     for (double t = 0; t < 5; t += dt) {
-        if (c.closeAt && t + 1e-9 >= *c.closeAt && Overlay()) Ok(std::string("click ") + tv::VideoOverlay::kName + "/CloseButton");
+        if (c.closeAt && t + 1e-9 >= *c.closeAt && Overlay())
+            Ok(std::string("click ") + tv::VideoOverlay::kName + "/CloseButton");
         Step();
     }
     EXPECT_EQ(Kinds(), c.events);
@@ -147,17 +149,28 @@ TEST_P(Playing, ReportsItsEventsOnTheUnscaledClockWhileGameTimeStands) {
     EXPECT_EQ(tv::Time::time, gameTime) << "no game time passed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Service, Playing,
-    ::testing::Values(PlayCase{"ReadyPlaysToTheEnd", SimulatedVideoMode::Ready, std::nullopt,
-                               {RewardedVideoEvent::Shown, RewardedVideoEvent::Finished}, 3},
-                      PlayCase{"ReadyClosedEarly", SimulatedVideoMode::Ready, 1.5,
-                               {RewardedVideoEvent::Shown, RewardedVideoEvent::Closed}, 1.5},
-                      PlayCase{"CloseGivesUpAfterASecond", SimulatedVideoMode::Close, std::nullopt,
-                               {RewardedVideoEvent::Shown, RewardedVideoEvent::Closed}, 1},
-                      PlayCase{"FailFailsAtOnce", SimulatedVideoMode::Fail, std::nullopt,
-                               {RewardedVideoEvent::ShowFailed}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Service, Playing,
+                         ::testing::Values(PlayCase{"ReadyPlaysToTheEnd",
+                                                    SimulatedVideoMode::Ready,
+                                                    std::nullopt,
+                                                    {RewardedVideoEvent::Shown, RewardedVideoEvent::Finished},
+                                                    3},
+                                           PlayCase{"ReadyClosedEarly",
+                                                    SimulatedVideoMode::Ready,
+                                                    1.5,
+                                                    {RewardedVideoEvent::Shown, RewardedVideoEvent::Closed},
+                                                    1.5},
+                                           PlayCase{"CloseGivesUpAfterASecond",
+                                                    SimulatedVideoMode::Close,
+                                                    std::nullopt,
+                                                    {RewardedVideoEvent::Shown, RewardedVideoEvent::Closed},
+                                                    1},
+                                           PlayCase{"FailFailsAtOnce",
+                                                    SimulatedVideoMode::Fail,
+                                                    std::nullopt,
+                                                    {RewardedVideoEvent::ShowFailed},
+                                                    0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedVideoTest, AFailedShowSaysWhyAndNothingCoversTheScreen) {
     Use(SimulatedVideoMode::Fail);
@@ -189,8 +202,10 @@ TEST_F(SimulatedVideoTest, TheOverlayCountsDownCoversTheScreenAndATapIsAClick) {
     EXPECT_FALSE(service().IsReady()) << "one video at a time";
     StepSeconds(1.0);
     EXPECT_EQ(Countdown(), "2");
-    EXPECT_NEAR(Ok(std::string("get ") + tv::VideoOverlay::kName + "/Screen/Progress/Fill Image.fillAmount")["value"].get<double>(),
-                1.0 / 3, 0.02);
+    EXPECT_NEAR(
+        Ok(std::string("get ") + tv::VideoOverlay::kName + "/Screen/Progress/Fill Image.fillAmount")["value"]
+            .get<double>(),
+        1.0 / 3, 0.02);
 
     // A touch anywhere but the close button lands on the video, never on what lies below.
     auto& ui = engine().GetSystem<tv::UiSystem>();
@@ -204,7 +219,8 @@ TEST_F(SimulatedVideoTest, TheOverlayCountsDownCoversTheScreenAndATapIsAClick) {
     Step();
     Ok("touch 0 ended 640 360");
     Step();
-    EXPECT_EQ(Kinds(), (std::vector<RewardedVideoEvent>{RewardedVideoEvent::Shown, RewardedVideoEvent::Clicked}));
+    EXPECT_EQ(Kinds(),
+              (std::vector<RewardedVideoEvent>{RewardedVideoEvent::Shown, RewardedVideoEvent::Clicked}));
     EXPECT_TRUE(stand_in->showing()) << "a click does not end the video";
 
     StepSeconds(2.0);
@@ -223,7 +239,8 @@ TEST_F(SimulatedVideoTest, EventsFromAnotherThreadAreHandedOutOnTheMainThreadInT
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(service().pending(), 2u);
     Step();
-    ASSERT_EQ(Kinds(), (std::vector<RewardedVideoEvent>{RewardedVideoEvent::Clicked, RewardedVideoEvent::Shown}));
+    ASSERT_EQ(Kinds(),
+              (std::vector<RewardedVideoEvent>{RewardedVideoEvent::Clicked, RewardedVideoEvent::Shown}));
     EXPECT_EQ(heard[0].error, "from far away");
     EXPECT_EQ(heard[0].thread, std::this_thread::get_id());
     EXPECT_EQ(service().pending(), 0u);
