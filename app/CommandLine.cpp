@@ -22,6 +22,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--device-class", o.deviceClass,
                    "Measure the device as a typical phone of this class: low, middle or high (default: this one)")
         ->check(CLI::IsMember({"low", "middle", "high"}));
+    cli.add_option("--ads", o.ads,
+                   "Stand-in rewarded videos: ready (play to the end), unready (never ready), fail (fail to show) "
+                   "or close (closed after 1 s)")
+        ->check(CLI::IsMember({"ready", "unready", "fail", "close"}));
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
     try {

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/DeviceClass.h"
+#include "platform/ads/RewardedVideo.h"
+#include "platform/ads/SimulatedVideo.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
@@ -31,6 +33,8 @@ Game::Game(const Options& options) : options_(options) {
     if (!options_.dataDir.empty()) tv::Device::SetDataDir(options_.dataDir);
     tv::Device::SetInternetReachability(tv::ParseReachability(options_.network));
     tv::Device::SetOpensAddresses(watched);
+    engine_->GetSystem<tv::RewardedVideo>().SetBackend(
+        std::make_unique<tv::SimulatedVideo>(tv::ParseSimulatedVideoMode(options_.ads)));
     if (!options_.deviceClass.empty()) {
         const auto device = enemies::ParseDeviceClass(options_.deviceClass);
         if (!device) throw std::invalid_argument("unknown device class \"" + options_.deviceClass + "\"");
