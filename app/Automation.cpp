@@ -323,20 +323,27 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         auto [type, field] = SplitMember(w[1]);
         tv::Object& o = Target(w[0]);
         const Json value = Value(w[2]);
-        if (recorder_) recorder_->Command(line);
+        // Written to the recording once the member is known to be there, before it changes.
+        auto record = [&] {
+            if (recorder_) recorder_->Command(line);
+        };
         try {
             if (IsObjectType(type)) {
-                ObjectMemberOf(type, field).set(o, value);
+                const ObjectMember& member = ObjectMemberOf(type, field);
+                record();
+                member.set(o, value);
                 return ok;
             }
             tv::Component& c = ComponentOf(o, type);
             if (field == "enabled") {
                 if (!value.is_boolean()) throw CommandError("enabled takes true or false");
+                record();
                 c.SetEnabled(value.get<bool>());
                 return ok;
             }
             const tv::FieldInfo& f = FieldOf(c, field);
             if (!f.set) throw CommandError(type + "." + field + " cannot be set");
+            record();
             f.set(c, value, AutomationRefs());
         } catch (const tv::FieldError& e) {
             throw CommandError(type + "." + field + ": " + e.what());

@@ -327,7 +327,7 @@ private:
                     Member(w[1]);
                     Value(w[2]);
                 } else if (kind == "option" || kind == "device" || kind == "save") {
-                    throw WordError("a " + kind + " line belongs before the first event");
+                    throw WordError(Quoted(kind) + " belongs before the first event");
                 } else {
                     throw WordError("unknown event " + Quoted(kind));
                 }
