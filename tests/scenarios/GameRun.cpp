@@ -21,13 +21,20 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& lines, const std::vector<std::string>& extra) {
-    const std::string script = dataDir + "/script.txt", out = dataDir + "/stdout.txt", err = dataDir + "/stderr.txt";
+    const std::string script = dataDir + "/script.txt";
     {
         std::ofstream s(script);
         for (const auto& l : lines) s << l << '\n';
     }
-    std::vector<std::string> args = {TARNVALE_BINARY, "--headless", "--data-dir", dataDir, "--script", script};
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", script};
     args.insert(args.end(), extra.begin(), extra.end());
+    return RunTarnvale(dataDir, args);
+}
+
+GameRun RunTarnvale(const std::string& workDir, const std::vector<std::string>& given) {
+    const std::string out = workDir + "/stdout.txt", err = workDir + "/stderr.txt";
+    std::vector<std::string> args = {TARNVALE_BINARY};
+    args.insert(args.end(), given.begin(), given.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

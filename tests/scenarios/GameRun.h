@@ -19,4 +19,8 @@ struct GameRun {
 GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& lines,
                 const std::vector<std::string>& extra = {});
 
+/// `tarnvale ARGS…` exactly as given (a window with SDL_VIDEODRIVER=offscreen, a replay …); its
+/// standard output and error are kept in files under `workDir`.
+GameRun RunTarnvale(const std::string& workDir, const std::vector<std::string>& args);
+
 }  // namespace tvtest
