@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <filesystem>
+
 #include <CLI/CLI.hpp>
 
 #include "app/Options.h"
@@ -39,6 +42,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     }
     if (*seedOpt) o.seed = seed;
     if (*levelOpt) o.level = level;
+    if (!o.record.empty() && !o.script.empty() && o.script != "-") {
+        // The recording is made before the script is read: it would wipe the script out.
+        std::error_code ec;
+        if (std::filesystem::equivalent(o.record, o.script, ec)) {
+            std::fprintf(stderr, "--record would write over the --script file \"%s\"\n", o.script.c_str());
+            return 2;
+        }
+    }
     if (o.headless && !o.screenshot.empty()) {
         std::fprintf(stderr, "--screenshot needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen works)\n");
         return 2;

@@ -209,6 +209,16 @@ TEST_F(ReplayRunTest, AnEventEditedByHandIsCaughtAtTheEnd) {
         << run.answers[0].dump();
 }
 
+TEST_F(ReplayRunTest, ARecordingIsNeverWrittenOverItsOwnScript) {
+    const std::string dir = Folder("run");
+    const std::string script = dir + "/script.txt";
+    std::ofstream(script) << "frames 1\nquit\n";
+    const GameRun run = RunTarnvale(dir, {"--headless", "--data-dir", dir, "--script", script, "--record", script});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.log.find("--record would write over the --script file"), std::string::npos) << run.log;
+    EXPECT_EQ(ReadAll(script), "frames 1\nquit\n");
+}
+
 // A replay that cannot be played, with a save in the folder that must stay as it was.
 struct BadReplayCase {
     const char* name;
