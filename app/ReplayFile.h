@@ -4,9 +4,10 @@
 // (a word with blanks is a JSON string). Version 1:
 //
 //   tarnvale-replay 1                    the first line: the format and its version
-//   option NAME VALUE                    zero or more, each name once: seed (always written),
-//                                        headless, dt, scene, level, network, device-class, width,
-//                                        height, as on the command line
+//   option NAME VALUE                    zero or more, each name once, as on the command line:
+//                                        seed (always written), scene, level, network and
+//                                        device-class shape the replay, width and height size its
+//                                        window; headless and dt say how the session ran
 //   device MEMORY GRAPHICS CORES         the figures the game measured the device by: system and
 //                                        graphics memory in megabytes, processor cores
 //   screen WIDTH HEIGHT                  the drawing surface in pixels at the start

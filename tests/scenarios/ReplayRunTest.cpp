@@ -103,7 +103,10 @@ protected:
         std::vector<std::string> args = {"--data-dir", dir, "--script", scriptPath, "--record", replay};
         if (!window) args.insert(args.begin(), "--headless");
         args.insert(args.end(), extra.begin(), extra.end());
-        GameRun run = RunTarnvale(dir, args);
+        // The GL driver keeps a few allocations to the end of a windowed process, which a leak
+        // check under the sanitizers would count; headless runs are checked in full.
+        GameRun run = RunTarnvale(dir, args, window ? std::vector<std::string>{"LSAN_OPTIONS=detect_leaks=0"}
+                                                    : std::vector<std::string>{});
         EXPECT_EQ(run.exitCode, 0) << run.log;
         for (const json& a : run.answers) EXPECT_TRUE(a.value("ok", false)) << a.dump() << "\n" << run.log;
         return run;
