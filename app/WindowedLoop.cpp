@@ -88,6 +88,16 @@ private:
     bool closed_ = false;
 };
 
+// A phone game pauses when it is left: focus and minimising reach the game as the
+// application's focus.
+int FeedFocus(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT) return 0;
+    const Uint8 kind = e->window.event;
+    if (kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED) tv::Application::SetFocused(false);
+    if (kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED) tv::Application::SetFocused(true);
+    return 0;
+}
+
 int Play(const Options& options, Game& game, WindowHost& host, Automation& automation, ScriptReader* reader,
          Replayer* replayer) {
     game.Boot([&] { host.RunFrame(); });
@@ -142,6 +152,11 @@ int RunWindowed(const Options& options, Replayer* replayer) {
     Automation automation(host);
     automation.SetRecorder(recorder.get());
     if (replayer) replayer->Attach(automation);
+    // A replay's focus is the recorded one: the window watching it does not change it.
+    if (!replayer) SDL_AddEventWatch(FeedFocus, nullptr);
+    struct Unwatch {
+        ~Unwatch() { SDL_DelEventWatch(FeedFocus, nullptr); }
+    } unwatch;
     int code = 0;
     try {
         code = Play(options, game, host, automation, reader.get(), replayer);

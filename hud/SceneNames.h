@@ -9,6 +9,10 @@ namespace names {
 
 /// The play scene (assets/scenes/GameScene.json).
 inline constexpr char GameScene[] = "GameScene";
+/// The start menu, where the pause panel's Menu button leads.
+inline constexpr char MainScene[] = "MainScene";
+/// The scene between a won level and the next.
+inline constexpr char NextLevel[] = "NextLevel";
 
 /// The last part of a path, the object's own name ("Canvas/AlertGo/AlertText" gives "AlertText").
 constexpr const char* Leaf(const char* path) {
@@ -110,7 +114,11 @@ inline constexpr char SafeZoneTrees[] = "SafeZoneTrees";
 // Parts of the mission template.
 inline constexpr char PeopleAllocation[] = "PeopleAllocation";
 inline constexpr char StaticZombies[] = "StaticZombies";
+inline constexpr char Guard[] = "Guard";  ///< a guard's name is this, a blank and its number
 inline constexpr char EnemyRespawnTrigger[] = "EnemyRespawnTrigger";
+// The bush spawners about the map: "bushEnemyTrigger" N under BushSpawners.
+inline constexpr char BushSpawners[] = "BushSpawners";
+inline constexpr char bushEnemyTrigger[] = "bushEnemyTrigger";  ///< a spawner's name is this, a blank and its number
 // Voices: the name of a figure's audio child picks its lines.
 inline constexpr char BossAudio[] = "BossAudio";
 inline constexpr char claireAudio[] = "claireAudio";
@@ -126,6 +134,10 @@ inline constexpr char WarZombieLeftForeArm[] = "WarZombieLeftForeArm";
 inline constexpr char YakuRightForeArm[] = "YakuRightForeArm";
 inline constexpr char YakuLeftForeArm[] = "YakuLeftForeArm";
 inline constexpr char ZombieGirlNeck[] = "ZombieGirlNeck";
+// A zombie's floating health bar: the canvas, its frame and the fill that Target scales.
+inline constexpr char HealthCanvas[] = "HealthCanvas";
+inline constexpr char HealthBarFrame[] = "HealthBarFrame";
+inline constexpr char HealthImage[] = "HealthImage";
 }  // namespace object
 
 /// Templates (assets/templates/<name>.json); each root object has the template's name.
@@ -187,6 +199,35 @@ inline constexpr char DisableAutoShoot[] = "Canvas/DisableAutoShoot";
 inline constexpr char AlertGo[] = "Canvas/AlertGo";
 inline constexpr char AlertText[] = "Canvas/AlertGo/AlertText";
 inline constexpr char ScreenDark[] = "Canvas/ScreenDark";
+// The in-game panels (PanelScript and ErrorMessageScript sit on the Canvas) and the buttons
+// that open them; each panel's buttons sit in its Window.
+inline constexpr char PauseButton[] = "Canvas/PauseButton";
+inline constexpr char PeopleCountButton[] = "Canvas/PeopleCountButton";
+inline constexpr char PausePanel[] = "Canvas/PausePanel";
+inline constexpr char ResumeButton[] = "Canvas/PausePanel/Window/ResumeButton";
+inline constexpr char MenuButton[] = "Canvas/PausePanel/Window/MenuButton";
+inline constexpr char LosePanel[] = "Canvas/LosePanel";
+inline constexpr char LosePanelUseLifes[] = "Canvas/LosePanel/Window/LosePanelUseLifes";
+inline constexpr char LifeCountText[] = "Canvas/LosePanel/Window/LosePanelUseLifes/LifeCountText";
+inline constexpr char UseLifeButton[] = "Canvas/LosePanel/Window/LosePanelUseLifes/UseLifeButton";
+inline constexpr char LoseVideoButton[] = "Canvas/LosePanel/Window/VideoButton";
+inline constexpr char LoseMenuButton[] = "Canvas/LosePanel/Window/MenuButton";
+inline constexpr char AutoShootPanel[] = "Canvas/AutoShootPanel";
+inline constexpr char AutoShootYesButton[] = "Canvas/AutoShootPanel/Window/YesButton";
+inline constexpr char AutoShootNoButton[] = "Canvas/AutoShootPanel/Window/NoButton";
+inline constexpr char GiftVideoPanel[] = "Canvas/GiftVideoPanel";
+inline constexpr char GetGiftButton[] = "Canvas/GiftVideoPanel/Window/GetGiftButton";
+inline constexpr char GiftCloseButton[] = "Canvas/GiftVideoPanel/Window/CloseButton";
+inline constexpr char GiftCongratsPanel[] = "Canvas/GiftCongratsPanel";
+inline constexpr char GiftCongratsOkButton[] = "Canvas/GiftCongratsPanel/Window/OkButton";
+inline constexpr char PeopleCountPanel[] = "Canvas/PeopleCountPanel";
+inline constexpr char PPanelHeadText[] = "Canvas/PeopleCountPanel/Window/PPanelHeadText";
+inline constexpr char PPanelSavedText[] = "Canvas/PeopleCountPanel/Window/PPanelSavedText";
+inline constexpr char PPanelYettoSaveText[] = "Canvas/PeopleCountPanel/Window/PPanelYettoSaveText";
+inline constexpr char PeopleCountOkButton[] = "Canvas/PeopleCountPanel/Window/OkButton";
+inline constexpr char ErrorMessagePanel[] = "Canvas/ErrorMessagePanel";
+inline constexpr char ErrorMessageText[] = "Canvas/ErrorMessagePanel/Window/ErrorMessageText";
+inline constexpr char ErrorCloseButton[] = "Canvas/ErrorMessagePanel/Window/CloseButton";
 }  // namespace hud
 
 }  // namespace names

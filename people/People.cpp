@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scenefile/Fields.h"
 
 namespace {
@@ -103,4 +104,22 @@ void People::PlayAudio(const std::string& ClipName) {
     } else {
         audio->PlayOneShot(ReleaseAudioClip);
     }
+}
+
+void People::PeopleHit(const tv::Transform& HitTransform, const std::string& ImpactName) {
+    tv::Rigidbody& body = gameObject().Require<tv::Rigidbody>(*this);
+    HitFall = true;
+    ImpactSize = ImpactName;
+    moveDirectionPush = transform().position() - HitTransform.position();
+    moveDirectionPush.y = 0.3f;
+    // Any other ring only spins the person.
+    float strength = 0;
+    if (ImpactSize == "CLOSE") {
+        strength = 700;
+    } else if (ImpactSize == "MEDIUM") {
+        strength = 500;
+    } else if (ImpactSize == "LONG") {
+        strength = 300;
+    }
+    if (strength > 0) body.AddForce(moveDirectionPush * strength, tv::ForceMode::Force);
 }

@@ -45,6 +45,9 @@ class People : public tv::Component {
 
     /// Plays the line "Terrified", "SafeZone" or "Release" unless the person's voice is playing.
     void PlayAudio(const std::string& ClipName);
+    /// A barrel blast centred on `HitTransform` reached the person in ring `ImpactName`: it is
+    /// thrown away from the blast, harder the nearer the ring, and spins.
+    void PeopleHit(const tv::Transform& HitTransform, const std::string& ImpactName);
 
     void Start() override;
 

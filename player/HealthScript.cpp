@@ -8,7 +8,6 @@
 #include "platform/core/Object.h"
 #include "platform/scenefile/Fields.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "player/Player.h"
 
 namespace {
@@ -16,14 +15,6 @@ namespace {
 constexpr float kDrinkThreshold = 25;  // a health drink is placed at or below this
 constexpr float kWarnThreshold = 15;   // the low-health warning at or below this
 constexpr float kFullHealth = 100;     // healing never goes above this
-
-/// Restarts the alert box with a new message.
-void ShowAlert(Player& player, const char* message) {
-    tv::Object& box = tv::Need(player.AlertGo, "Player.AlertGo");
-    box.SetActive(false);
-    tv::Need(player.AlertText, "Player.AlertText").text = message;
-    box.SetActive(true);
-}
 
 }  // namespace
 
@@ -52,7 +43,7 @@ void HealthScript::TakeDamage(float Damage) {
     if (Hitpoint <= kDrinkThreshold && !player.InsTonic) {
         player.InsTonic = true;
         player.ToolAllocation(player.Tonic);
-        ShowAlert(player, "One Health Drink is found..!!");
+        player.ShowAlert("One Health Drink is found..!!");
         tv::AudioSource& canvasAudio = tv::Need(player.CanvasAudio, "Player.CanvasAudio");
         if (!canvasAudio.isPlaying())
             canvasAudio.PlayOneShot(GameSceneAudioSourceClips::PlayerEventuallySound);
@@ -60,7 +51,7 @@ void HealthScript::TakeDamage(float Damage) {
     if (Hitpoint <= kWarnThreshold && !LastAlert) {
         tv::Need(player.CanvasAudio, "Player.CanvasAudio")
             .PlayOneShot(GameSceneAudioSourceClips::PlayerImportantAlertSound);
-        ShowAlert(player, "Your health is too low..!!");
+        player.ShowAlert("Your health is too low..!!");
         LastAlert = true;
     }
     if (Hitpoint <= 0) {
@@ -77,7 +68,7 @@ void HealthScript::TakeDamage(float Damage) {
 void HealthScript::AddHealth(float Health) {
     Player& player = OwnPlayer();
     Hitpoint = std::min(Hitpoint + Health, kFullHealth);
-    ShowAlert(player, "Energy Restored..!!");
+    player.ShowAlert("Energy Restored..!!");
     tv::AudioSource& canvasAudio = tv::Need(player.CanvasAudio, "Player.CanvasAudio");
     if (!canvasAudio.isPlaying()) canvasAudio.PlayOneShot(GameSceneAudioSourceClips::PlayerEventuallySound);
     if (LastAlert) LastAlert = false;

@@ -1,10 +1,12 @@
 #include "player/Player.h"
 
+#include "hud/PanelScript.h"
 #include "hud/SceneNames.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scenefile/Fields.h"
 #include "platform/ui/Image.h"
@@ -155,13 +157,29 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("DrainAttackinDB", &Player::DrainAttackinDB);
     t.Operation("ShootingTime", &Player::StartShootingTime);
     t.Operation("WaitAlert", &Player::StartWaitAlert);
+    t.Operation("Drink", &Player::Drink);
+    t.Operation("WaitDrink", &Player::StartWaitDrink);
+    t.Operation("Playerfall", &Player::Playerfall);
+    t.Operation("Punch", &Player::Punch);
+    t.Operation("NormalPose", &Player::StartNormalPose);
     t.Operation("PlayerDie", &Player::PlayerDie);
+    t.Operation("LoseTrigger", &Player::StartLoseTrigger);
+    t.Operation("LifesCount", &Player::LifesCount);
+    t.Operation("PlayerBack", &Player::PlayerBack);
+    t.Operation("LevelComplete", &Player::LevelComplete);
+    t.Operation("NextLevel", &Player::NextLevel);
 }
 
 Player::Player() { PeopleValue.reserve(4); }
 
 Player& Player::Find(const tv::Asker& asker) {
     return tv::Object::RequireWithTag(names::tag::PlayerHeadGo, asker).Require<Player>(asker);
+}
+
+Player& Player::Of(const tv::Collider& collider, const tv::Asker& asker) {
+    if (Player* p = collider.gameObject().GetComponentInParent<Player>()) return *p;
+    // Require names what was missing and who asked.
+    return collider.gameObject().Require<Player>(asker);
 }
 
 void ThrowUnsetPlayerField(const char* field, bool destroyed) {

@@ -5,9 +5,10 @@
 //
 // One class, its operations split by concern: PlayerSetup.cpp (the level set-up before the first
 // frame, missions, placement, the alert box), PlayerController.cpp (the physics step: situations,
-// joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch states of
-// the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and off), PlayerShooting.cpp
-// (a shot, what it meets, automatic fire), PlayerLives.cpp (defeat).
+// joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch button and
+// the punch states of the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and
+// off), PlayerShooting.cpp (a shot, what it meets, automatic fire), PlayerHealth.cpp (drinking),
+// PlayerFall.cpp (the fall decision), PlayerLives.cpp (defeat, coming back, the level's end).
 //
 // The fields are grouped by the concern that uses them, the level designer's ("scene") fields
 // first in each group, then run-time state. The field table in Player.cpp keeps the designer's
@@ -31,12 +32,14 @@ namespace tv {
 class Animator;
 class AudioSource;
 class CapsuleCollider;
+class Collider;
 class Image;
 class ParticleSystem;
 class Rigidbody;
 class Text;
 }  // namespace tv
 class Joystick;
+class PanelScript;
 class PlayArea;
 
 class Player : public tv::Component {
@@ -54,6 +57,9 @@ public:
     Player();
     /// The Player on the one player object (tag "PlayerHeadGo"), or an error naming the asker.
     static Player& Find(const tv::Asker& asker);
+    /// The Player on a collider's object or its nearest ancestor (the player's parts), or an
+    /// error naming the asker.
+    static Player& Of(const tv::Collider& collider, const tv::Asker& asker);
 
     // Fields of the set-up and missions.
     tv::Handle<tv::Object> WorldPosition;        ///< scene: holder of the area corners
@@ -156,8 +162,8 @@ public:
     bool InsTonic = false;                       ///< a health-drink pickup is on the map
 
     // Fields of lives and the level end.
-    tv::Handle<tv::Component> panelscript;       ///< scene: the in-game panels (a PanelScript, once it exists)
-    bool Dead = false;
+    tv::Handle<PanelScript> panelscript;         ///< scene: the in-game panels
+    bool Dead = false;                           ///< dead until brought back
 
     // Level set-up and missions (PlayerSetup.cpp).
     void LoctionAllocation();
@@ -188,9 +194,36 @@ public:
     /// Applies `wepon` to the flags, icons, gun models and fire buttons.
     void ArrangeWepon();
 
+    // Punch (PlayerPunch.cpp).
+    /// The punch button: a cross punch, or a combo within a second of the last press; the power
+    /// attack is spent when the punch ends, and only if a blow landed.
+    void Punch();
+
+    // Health and pickups (PlayerHealth.cpp).
+    /// Drinks a health drink: full health at once, then 2.9 s of drinking with the bottle in hand.
+    void Drink();
+
+    // Falls (PlayerFall.cpp).
+    /// Decides, when a ground trigger fires, whether a fall starts (in the air, not jumping) or
+    /// ends (grounded or jumping again).
+    void Playerfall();
+
     // Lives, defeat and level end (PlayerLives.cpp).
-    /// Marks the player dead and plays the death animation, once; later calls do nothing.
+    /// Marks the player dead, plays the death animation and starts the lose sequence, once.
     void PlayerDie();
+    /// Waits 2 s of game time, then opens the lose panel with the lives in the save.
+    tv::Sequence LoseTrigger();
+    /// Back into the level after a defeat: a new place, health raised by 100, time running.
+    void PlayerBack();
+    /// Saves the next level and moves on to the scene "NextLevel".
+    void LevelComplete();
+
+    /// Shows a message in the alert box (hides it, sets the message, shows it again).
+    void ShowAlert(const std::string& message);
+    /// The number a stock counter shows; an error when its text is not a decimal integer.
+    static int CounterValue(const tv::Handle<tv::Text>& counter, const char* field);
+    /// The zero image when the stock is 0 or less, else the count image.
+    static void ShowStock(int count, tv::Object& zero, tv::Object& countImage);
 
     void Start() override;
     void FixedUpdate() override;
@@ -220,6 +253,10 @@ private:
     bool InPunchState() const;
 
     void PunchStates();
+    /// Puts both guns away 5 s after it begins, unless the player is dead. Nothing in the game
+    /// starts it; `call` can.
+    tv::Sequence NormalPose();
+    void StartNormalPose() { StartSequence(NormalPose()); }
 
     /// One gun's counter, display, pickup, messages, sounds, effects, damage and auto-shoot figures.
     struct Gun;
@@ -239,8 +276,6 @@ private:
                      tv::Object* parent);
     /// Shows or hides CrossAim, touching it only when it changes.
     void ShowCrossAim(bool shown);
-    /// Hides the alert box, sets its message and shows it again (which restarts it).
-    void ShowAlert(const std::string& message);
     /// Ends the firing pose 7 s of game time after a shot.
     tv::Sequence ShootingTime();
     /// Ends drinking after 2.9 s of game time. Nothing in the game starts it; `call` can.
@@ -248,10 +283,16 @@ private:
     void StartShootingTime() { StartSequence(ShootingTime()); }
     void StartWaitAlert() { StartSequence(WaitAlert()); }
 
-    /// The number a stock counter shows; an error when its text is not a decimal integer.
-    static int CounterValue(const tv::Handle<tv::Text>& counter, const char* field);
-    /// The zero image when the stock is 0 or less, else the count image.
-    static void ShowStock(int count, tv::Object& zero, tv::Object& countImage);
+    /// Ends drinking 2.9 s of game time after a drink.
+    tv::Sequence WaitDrink();
+    void StartWaitDrink() { StartSequence(WaitDrink()); }
+    void StartLoseTrigger() { StartSequence(LoseTrigger()); }
+    /// Lives left in the save (Lifes.Lifecount); an error when the value is not a number.
+    int LifesCount();
+    /// Raises the current level and writes it to the save.
+    void NextLevel();
+    /// Game time at which LoctionAllocation last put the player at a new place (2 m up).
+    double PlacedTime = -1e9;
 
     /// The target of a reference field, or an error naming the field.
     template <class T>

@@ -1,5 +1,8 @@
-// The punch states of the player's step: while the animator plays a punch the blows land, the
-// fists glow and the jump button hides; the first step after it settles the punch.
+// The punch: the button only orders it from the animator; the punch states of the player's step
+// follow the animator. While it plays a punch the blows land, the fists glow and the jump button
+// hides; the first step after it settles the punch.
+#include <string>
+
 #include "hud/GameSceneAudioSourceClips.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/ParticleSystem.h"
@@ -8,6 +11,47 @@
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "player/PlayerAtack.h"
+
+namespace {
+constexpr float kComboWindow = 1;      ///< seconds after a press within which the next one combos
+constexpr double kNormalPoseWait = 5;  ///< seconds before NormalPose puts the guns away
+}  // namespace
+
+void Player::Punch() {
+    if (Dead) return;
+    if (drink) {
+        ShowAlert("Now Your Body Getting Energy...");
+        return;
+    }
+    tv::Animator& animator = Need(anim, "anim");
+    // A copy: the state's name changes as the animator moves on.
+    const std::string state = animator.GetCurrentStateName();
+    if (state == "CrossPunch" || state == "PunchCombo") return;
+
+    if (CounterValue(txtPunchCount, "txtPunchCount") <= 0) {
+        tv::AudioSource& canvas = Need(CanvasAudio, "CanvasAudio");
+        ShowAlert("Punch Power is Exhausted.. !!!");
+        if (!canvas.isPlaying()) canvas.PlayOneShot(GameSceneAudioSourceClips::PlayerPunchSoundEmpty);
+        return;
+    }
+    tv::Object& pistolModel = Need(PistolGO, "PistolGO");
+    tv::Object& rifleModel = Need(RifleGO, "RifleGO");
+    pistolModel.SetActive(false);
+    rifleModel.SetActive(false);
+    pistol = false;
+    rifle = false;
+    punch = true;
+    // Nothing is spent here: the step spends a power attack when a punch that landed ends.
+    animator.SetTrigger(time > kComboWindow ? "punch" : "multipunch");
+    time = 0;
+}
+
+tv::Sequence Player::NormalPose() {
+    if (Dead) co_return;
+    co_await tv::Wait(kNormalPoseWait);
+    pistol = false;
+    rifle = false;
+}
 
 void Player::PunchStates() {
     tv::ParticleSystem& left = Need(LeftPunchVfx, "LeftPunchVfx");

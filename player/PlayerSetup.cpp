@@ -13,6 +13,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/StaticBatching.h"
 #include "platform/ui/Image.h"
@@ -107,6 +108,7 @@ void Player::LoctionAllocation() {
     const PlayArea area = Area(names::object::Cube1, names::object::Cube2, names::object::Cube3);
     const glm::vec2 spot = area.RandomSpot();
     transform().SetPosition({spot.x, 2, spot.y});
+    PlacedTime = tv::Time::time;
     tv::Object& minimap = tv::Object::RequireWithTag(names::tag::MinimapCamera, *this);
     minimap.transform().SetPosition({spot.x, 50, spot.y});
 

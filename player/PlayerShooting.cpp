@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "enemies/BarrelBulletScript.h"
+#include "enemies/BarrelScript.h"
 #include "enemies/Target.h"
 #include "hud/GameSceneAudioSourceClips.h"
 #include "hud/SceneNames.h"
@@ -17,6 +19,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 
@@ -31,6 +34,32 @@ constexpr int kFarLayers = ~(1 << 2);  ///< every layer but 2
 constexpr double kEffectSeconds = 2;   ///< life of a blood or impact effect
 constexpr double kPoseSeconds = 7;     ///< the firing pose lasts this long after each shot
 constexpr int kReplenishAt = 5;        ///< a shot leaving this many bullets or fewer places a pickup
+constexpr double kBlastSeconds = 5;    ///< life of the explosion object over a bursting barrel
+constexpr double kClickSeconds = 2;    ///< over a barrel that had already burst
+
+/// A bullet (or the bare hand) meets a barrel at `hit`: the explosion object goes there, the
+/// barrel's body is freed and the barrel is knocked away. The blast itself runs before the
+/// explosion object's first frame, so it sees NoExploation as set here.
+void ShootBarrel(tv::Object& barrel, const tv::RaycastHit& hit, const tv::Handle<tv::Object>& blastTemplate,
+                 const tv::Asker& asker) {
+    // Everything is looked up first: a barrel or template that lacks a part changes nothing.
+    BarrelScript& script = barrel.Require<BarrelScript>(asker);
+    tv::Rigidbody& body = script.Body();
+    const tv::Object& original = tv::Need(blastTemplate, "Player.ImpactExploationVfx");
+    original.Require<BarrelBulletScript>(asker);
+
+    const bool burst = script.Bullethit;
+    tv::Object& blast = tv::Instantiate(original, hit.point, tv::math::LookRotation(hit.normal));
+    blast.GetComponent<BarrelBulletScript>()->NoExploation = burst;
+    if (!burst) {
+        tv::ParticleSystem* fireball = blast.GetComponentInChildren<tv::ParticleSystem>();
+        if (fireball) fireball->Play();
+    }
+    body.constraints = tv::RigidbodyConstraints::None;
+    body.mass = 1;
+    script.HitBarrel(blast.transform());
+    tv::Destroy(&blast, burst ? kClickSeconds : kBlastSeconds);
+}
 
 }  // namespace
 
@@ -174,11 +203,14 @@ void Player::ResolveShot(const Gun* gun) {
             PlaceEffect(PistolBloodVfx, "PistolBloodVfx", hit, zombie.get());
             return;
         }
+        if (struck.CompareTag(names::tag::Barrel)) {
+            ShootBarrel(struck, hit, ImpactExploationVfx, *this);
+            return;
+        }
         if (struck.CompareTag(names::tag::TriggerBlock)) {
             Need(CanvasAudio, "CanvasAudio").PlayOneShot(Clips::PlayerImportantAlertSound);
             ShowAlert("go inside the \"help zone\"...!!");
         }
-        // Barrels cannot burst yet: a bullet meets one as it meets the scenery.
         if (gun) PlaceEffect(this->*gun->impact, gun->impactField, hit, nullptr);
         return;
     }
@@ -242,9 +274,16 @@ void Player::Fun_AutoShoot() {
         const glm::vec3 a = seen.transform().position();
         const glm::vec3 b = transform().position();
         const float d = glm::distance(glm::vec2(a.x, a.y), glm::vec2(b.x, b.y));
-        // Barrels cannot burst yet, so none is worth a bullet; a zombie must still stand.
-        const Target* health = zombie ? seen.GetComponent<Target>() : nullptr;
-        if (d < HitRatio && health && health->Health >= 1) {
+        // A zombie must still stand, a barrel must still be whole.
+        bool worth = false;
+        if (zombie) {
+            const Target* health = seen.GetComponent<Target>();
+            worth = health && health->Health >= 1;
+        } else {
+            const BarrelScript* barrel = seen.GetComponent<BarrelScript>();
+            worth = barrel && !barrel->Bullethit;
+        }
+        if (d < HitRatio && worth) {
             ShowCrossAim(false);
             Shoot();
             BulletExitDuration = 0;

@@ -77,6 +77,20 @@ void WalkScene(F visit) {
     }
 }
 
+// The first active object in scene order that `match` accepts.
+template <class F>
+Object* FirstActive(F match) {
+    Object* found = nullptr;
+    WalkScene([&](Object& o) {
+        if (o.activeInHierarchy() && match(o)) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
 }  // namespace
 
 Object* Object::Find(std::string_view nameOrPath) {
@@ -90,31 +104,13 @@ Object* Object::Find(std::string_view nameOrPath) {
         }
         return nullptr;
     }
-    Object* found = nullptr;
-    WalkScene([&](Object& o) {
-        if (o.activeInHierarchy() && o.name == nameOrPath) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
-    return found;
+    return FirstActive([&](const Object& o) { return o.name == nameOrPath; });
 }
 
 // Tagged objects are indexed, so finding one object or a group by tag does not walk the scene.
 Object* Object::FindWithTag(std::string_view tag) {
     Engine& e = Engine::Current();
-    if (tag == "Untagged") {
-        Object* found = nullptr;
-        WalkScene([&](Object& o) {
-            if (o.activeInHierarchy() && o.tag_ == tag) {
-                found = &o;
-                return false;
-            }
-            return true;
-        });
-        return found;
-    }
+    if (tag == "Untagged") return FirstActive([&](const Object& o) { return o.tag() == tag; });
     Object* best = nullptr;
     for (Object* o : e.TaggedObjects(std::string(tag))) {
         if (!o->activeInHierarchy()) continue;

@@ -21,6 +21,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SkyDome.h"
 #include "platform/render/StaticBatching.h"
+#include "platform/render/UiRenderer.h"
 
 namespace tv {
 namespace {
@@ -338,6 +339,7 @@ void DrawCamera(Gpu& gpu, RendererState& s, Camera& camera) {
     if (camera.clearFlags == CameraClearFlags::Skybox && !camera.orthographic) DrawSky(gpu, camera, sky);
     DrawBlobs(gpu, s, v, sky);
     DrawParticles(gpu, s, camera, v, sky);
+    UiRenderer::DrawWorld(camera);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -9,9 +9,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Stats.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 
@@ -29,6 +31,24 @@ void main() {
     vUv = aUv;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A world canvas: its units laid along the camera's right and up axes from its object.
+const char* kWorldVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uOrigin;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    gl_Position = uViewProj * vec4(uOrigin + uRight * aPosition.x + uUp * aPosition.y, 1.0);
 }
 )";
 
@@ -58,7 +78,7 @@ GLuint MakeTexture(int w, int h, const void* rgba) {
 // old ones went with their context.
 struct Gpu {
     std::uint64_t context = 0;
-    std::unique_ptr<GlProgram> program;
+    std::unique_ptr<GlProgram> program, world;
     GLuint vao = 0, vbo = 0, atlas = 0;
     std::uint32_t atlasGeneration = 0;
     struct Own {
@@ -71,6 +91,9 @@ struct Gpu {
         program = std::make_unique<GlProgram>("ui", kVertexShader, kFragmentShader);
         program->Use();
         program->Set("uTexture", 0);
+        world = std::make_unique<GlProgram>("ui-world", kWorldVertexShader, kFragmentShader);
+        world->Use();
+        world->Set("uTexture", 0);
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -94,6 +117,15 @@ struct State {
 State& Get() {
     static State s;
     return s;
+}
+
+Gpu& CurrentGpu(State& st) {
+    if (st.gpu.context != Window::contextSerial()) {
+        st.gpu = Gpu{};
+        st.gpu.context = Window::contextSerial();
+        st.gpu.Create();
+    }
+    return st.gpu;
 }
 
 void UploadAtlas(Gpu& gpu, UiAtlas& atlas) {
@@ -134,7 +166,64 @@ GLuint OwnTexture(Gpu& gpu, const UiTextureRef& ref) {
     return own.texture;
 }
 
+void DrawBatches(Gpu& gpu, const UiDrawData& data, std::size_t first, std::size_t end) {
+    for (std::size_t i = first; i < end; ++i) {
+        const UiBatch& b = data.batches[i];
+        const GLuint texture = b.texture == 0 ? gpu.atlas : OwnTexture(gpu, data.textures[static_cast<std::size_t>(b.texture - 1)]);
+        if (texture == 0) continue;  // a render texture no camera has drawn into yet
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    Stats::drawCalls += static_cast<std::uint32_t>(end - first);
+}
+
 }  // namespace
+
+void UiRenderer::DrawWorld(const Camera& camera) {
+    if (!Engine::Exists() || !Window::Current()) return;
+    UiSystem* ui = Engine::Current().FindSystem<UiSystem>();
+    if (!ui) return;
+    const UiFrame& frame = ui->LayoutWorld();
+    if (frame.canvases.empty()) return;
+    State& st = Get();
+    const UiDrawData& data = st.list.Build(frame, true);
+    if (data.vertices.empty()) return;
+    Gpu& gpu = CurrentGpu(st);
+    UploadAtlas(gpu, st.list.atlas());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gpu.world->Use();
+    gpu.world->Set("uViewProj", camera.viewProjectionMatrix());
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)),
+                 data.vertices.data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    // Facing the camera: the canvas's x along the camera's right, y along its up.
+    const glm::vec3 right = camera.transform().right(), up = camera.transform().up();
+    for (std::size_t c = 0; c < frame.canvases.size(); ++c) {
+        const Canvas& canvas = *frame.canvases[c].canvas;
+        const Object& o = canvas.gameObject();
+        if (!(camera.cullingMask & (1 << o.layer))) continue;
+        const glm::vec3 scale = o.transform().lossyScale() * canvas.metresPerUnit;
+        gpu.world->Set("uOrigin", o.transform().position());
+        gpu.world->Set("uRight", right * scale.x);
+        gpu.world->Set("uUp", up * scale.y);
+        const std::size_t end =
+            c + 1 < data.canvasBatches.size() ? data.canvasBatches[c + 1] : data.batches.size();
+        DrawBatches(gpu, data, data.canvasBatches[c], end);
+    }
+    Stats::triangles += static_cast<std::uint32_t>(data.vertices.size() / 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
 
 void UiRenderer::Draw() {
     if (!Engine::Exists() || !Window::Current()) return;
@@ -144,12 +233,7 @@ void UiRenderer::Draw() {
     const UiDrawData& data = st.list.Build(ui->Layout());
     if (data.vertices.empty()) return;
 
-    Gpu& gpu = st.gpu;
-    if (gpu.context != Window::contextSerial()) {
-        gpu = Gpu{};
-        gpu.context = Window::contextSerial();
-        gpu.Create();
-    }
+    Gpu& gpu = CurrentGpu(st);
     UploadAtlas(gpu, st.list.atlas());
 
     GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE), blend = glIsEnabled(GL_BLEND),
@@ -167,13 +251,7 @@ void UiRenderer::Draw() {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(UiVertex)), data.vertices.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
-    for (const UiBatch& b : data.batches) {
-        const GLuint texture = b.texture == 0 ? gpu.atlas : OwnTexture(gpu, data.textures[static_cast<std::size_t>(b.texture - 1)]);
-        if (texture == 0) continue;  // a render texture no camera has drawn into yet
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
-    }
-    Stats::drawCalls += static_cast<std::uint32_t>(data.batches.size());
+    DrawBatches(gpu, data, 0, data.batches.size());
     Stats::triangles += static_cast<std::uint32_t>(data.vertices.size() / 3);
 
     glBindVertexArray(0);

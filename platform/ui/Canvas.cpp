@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Screen.h"
-#include "platform/scenefile/Fields.h"
+#include "platform/ui/UiFields.h"
 #include "platform/ui/UiSystem.h"
 
 // Registered under the plain class name, as scene files write it.
@@ -13,6 +13,8 @@ TV_REGISTER_COMPONENT(Canvas) {
     t.Field("referenceResolution", &tv::Canvas::referenceResolution);
     t.Field("matchWidthOrHeight", &tv::Canvas::matchWidthOrHeight);
     t.Field("sortOrder", &tv::Canvas::sortOrder);
+    t.Field("renderMode", &tv::Canvas::renderMode);
+    t.Field("metresPerUnit", &tv::Canvas::metresPerUnit);
     t.Computed("scaleFactor", [](const tv::Canvas& c) { return c.scaleFactor(); });
 }
 
@@ -27,6 +29,11 @@ float Canvas::scaleFactor() const {
 }
 
 UiLayout Canvas::layout() const {
+    if (inWorld()) {
+        UiLayout l;
+        l.local = {-referenceResolution * 0.5f, referenceResolution * 0.5f};
+        return l;
+    }
     return ui::ScreenLayout(static_cast<float>(Screen::width), static_cast<float>(Screen::height), scaleFactor());
 }
 

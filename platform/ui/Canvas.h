@@ -11,6 +11,12 @@
 // corner-anchored controls. Canvases draw by sortOrder (higher on top), then in scene order; the same order,
 // reversed, decides which one gets a touch. A Canvas below another canvas is laid out as an
 // ordinary element of the outer one.
+//
+// A canvas in the "world" render mode is a small panel in the 3D scene instead (a bar over a
+// character's head): its rectangle is `referenceResolution` canvas units centred on its
+// object, one unit `metresPerUnit` metres (times the object's scale), turned to face each
+// camera that draws the object's layer, drawn after that camera's meshes and hidden behind
+// what stands in front of it. It takes no touches.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -18,16 +24,23 @@
 
 namespace tv {
 
+enum class CanvasRenderMode { Overlay, World };
+
 class Canvas : public Component {
 public:
     glm::vec2 referenceResolution{1280.0f, 720.0f};  ///< canvas units that fill the screen at scale 1
     float matchWidthOrHeight = 1.0f;                 ///< 0: match width, 1: match height
     int sortOrder = 0;                               ///< higher draws on top and is hit first
+    /// "overlay" over the screen, or "world" in the scene (then referenceResolution is its size)
+    CanvasRenderMode renderMode = CanvasRenderMode::Overlay;
+    float metresPerUnit = 0.01f;  ///< world mode: metres per canvas unit, before the object's scale
 
     /// Screen pixels per canvas unit for the current Tarnvale screen size.
     float scaleFactor() const;
-    /// The screen, in canvas units, with the pivot at its centre.
+    /// The screen, in canvas units, with the pivot at its centre. In world mode the canvas's own
+    /// rectangle, in canvas units, centred on the origin (one unit a "pixel").
     UiLayout layout() const;
+    bool inWorld() const { return renderMode == CanvasRenderMode::World; }
     /// True when no canvas lies above this one (it covers the screen).
     bool isRootCanvas() const;
 

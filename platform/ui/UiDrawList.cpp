@@ -24,7 +24,8 @@ constexpr int kMaxTextPixels = 400;  // larger glyphs would crowd the atlas out
 
 UiDrawList::UiDrawList(int atlasSize) : atlas_(atlasSize) {}
 
-const UiDrawData& UiDrawList::Build(const UiFrame& frame) {
+const UiDrawData& UiDrawList::Build(const UiFrame& frame, bool splitByCanvas) {
+    split_ = splitByCanvas;
     if (!BuildOnce(frame)) {
         // Full: start the atlas again with only what this frame shows.
         atlas_.Clear();
@@ -43,8 +44,13 @@ bool UiDrawList::BuildOnce(const UiFrame& frame) {
     data_.vertices.clear();
     data_.batches.clear();
     data_.textures.clear();
+    data_.canvasBatches.clear();
     full_ = false;
     for (const UiCanvasLayout& canvas : frame.canvases) {
+        if (split_) {
+            data_.canvasBatches.push_back(data_.batches.size());
+            newBatch_ = true;
+        }
         for (std::size_t i = canvas.first; i < canvas.first + canvas.count; ++i) {
             const UiElement& e = frame.elements[i];
             for (const auto& c : e.object->components()) {
@@ -61,8 +67,9 @@ bool UiDrawList::BuildOnce(const UiFrame& frame) {
 }
 
 void UiDrawList::Quad(int texture, glm::vec2 min, glm::vec2 max, glm::vec2 uv0, glm::vec2 uv1, const std::uint8_t color[4]) {
-    if (data_.batches.empty() || data_.batches.back().texture != texture) {
+    if (data_.batches.empty() || data_.batches.back().texture != texture || newBatch_) {
         data_.batches.push_back({texture, static_cast<std::uint32_t>(data_.vertices.size()), 0});
+        newBatch_ = false;
     }
     auto v = [&](float x, float y, float u, float w) {
         data_.vertices.push_back({{x, y}, {u, w}, {color[0], color[1], color[2], color[3]}});

@@ -3,6 +3,7 @@
 // texture: images (plain, nine-sliced or filled) and texts (with shadow and outline), in
 // drawing order. Needs no graphics context, so it runs in tests and benchmarks; UiRenderer
 // uploads the result and draws it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -45,14 +46,18 @@ struct UiDrawData {
     std::vector<UiVertex> vertices;
     std::vector<UiBatch> batches;
     std::vector<UiTextureRef> textures;
+    /// With batches split by canvas: each canvas's first batch, in the frame's order (a canvas
+    /// that drew nothing has the next one's), so each can be placed on its own.
+    std::vector<std::size_t> canvasBatches;
 };
 
 class UiDrawList {
 public:
     explicit UiDrawList(int atlasSize = 2048);
 
-    /// Everything the frame shows, in order; the atlas gains what it lacked.
-    const UiDrawData& Build(const UiFrame& frame);
+    /// Everything the frame shows, in order; the atlas gains what it lacked. `splitByCanvas`
+    /// starts each canvas's triangles in batches of their own (world canvases).
+    const UiDrawData& Build(const UiFrame& frame, bool splitByCanvas = false);
     const UiDrawData& data() const { return data_; }
     UiAtlas& atlas() { return atlas_; }
 
@@ -82,6 +87,7 @@ private:
     std::unordered_map<std::string, Placed> sprites_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     bool full_ = false;  // the atlas ran out during this build
+    bool split_ = false, newBatch_ = false;
 };
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/scenefile/Fields.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
@@ -39,6 +40,7 @@ struct NamedEnumCodec {
 inline constexpr std::array<const char*, 9> kTextAnchorNames = {
     "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
 inline constexpr std::array<const char*, 2> kFillMethodNames = {"Horizontal", "Vertical"};
+inline constexpr std::array<const char*, 2> kCanvasRenderModeNames = {"overlay", "world"};
 
 template <>
 struct FieldCodec<TextAnchor> {
@@ -50,6 +52,16 @@ template <>
 struct FieldCodec<FillMethod> {
     static Json Get(const FillMethod& v, const RefContext&) { return NamedEnumCodec<FillMethod, 2>::Get(v, kFillMethodNames); }
     static void Set(FillMethod& v, const Json& j, const RefContext&) { NamedEnumCodec<FillMethod, 2>::Set(v, j, kFillMethodNames); }
+};
+
+template <>
+struct FieldCodec<CanvasRenderMode> {
+    static Json Get(const CanvasRenderMode& v, const RefContext&) {
+        return NamedEnumCodec<CanvasRenderMode, 2>::Get(v, kCanvasRenderModeNames);
+    }
+    static void Set(CanvasRenderMode& v, const Json& j, const RefContext&) {
+        NamedEnumCodec<CanvasRenderMode, 2>::Set(v, j, kCanvasRenderModeNames);
+    }
 };
 
 /// Resolves "Path:Type.Operation" against the file being loaded (or the live scene); throws

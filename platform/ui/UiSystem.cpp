@@ -71,31 +71,45 @@ const UiFrame& UiSystem::Layout() {
                     canvases_.end());
     for (const auto& h : canvases_) {
         Canvas* c = h.get();
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back({c, SceneOrderKey(c->gameObject())});
+        if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->inWorld()) {
+            roots.push_back({c, SceneOrderKey(c->gameObject())});
+        }
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
         if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
         return a.order < b.order;
     });
-    for (const Root& r : roots) {
-        UiCanvasLayout cl;
-        cl.canvas = r.canvas;
-        cl.first = frame_.elements.size();
-        Object& o = r.canvas->gameObject();
-        UiLayout l = r.canvas->layout();
-        frame_.elements.push_back({&o, l});
-        for (Transform* child : o.transform().children()) LayOut(child->gameObject(), l);
-        cl.count = frame_.elements.size() - cl.first;
-        frame_.canvases.push_back(cl);
-    }
+    for (const Root& r : roots) LayOutCanvas(frame_, *r.canvas);
     return frame_;
 }
 
-void UiSystem::LayOut(Object& o, const UiLayout& parent) {
+const UiFrame& UiSystem::LayoutWorld() {
+    world_.canvases.clear();
+    world_.elements.clear();
+    for (const auto& h : canvases_) {
+        Canvas* c = h.get();
+        if (c && c->isActiveAndEnabled() && c->isRootCanvas() && c->inWorld()) LayOutCanvas(world_, *c);
+    }
+    return world_;
+}
+
+void UiSystem::LayOutCanvas(UiFrame& frame, Canvas& canvas) {
+    UiCanvasLayout cl;
+    cl.canvas = &canvas;
+    cl.first = frame.elements.size();
+    Object& o = canvas.gameObject();
+    UiLayout l = canvas.layout();
+    frame.elements.push_back({&o, l});
+    for (Transform* child : o.transform().children()) LayOut(frame, child->gameObject(), l);
+    cl.count = frame.elements.size() - cl.first;
+    frame.canvases.push_back(cl);
+}
+
+void UiSystem::LayOut(UiFrame& frame, Object& o, const UiLayout& parent) {
     if (!o.activeSelf() || o.destroyPending()) return;
     UiLayout l = ui::Place(parent, o.GetComponent<RectTransform>(), glm::vec2(o.transform().localScale()));
-    frame_.elements.push_back({&o, l});
-    for (Transform* child : o.transform().children()) LayOut(child->gameObject(), l);
+    frame.elements.push_back({&o, l});
+    for (Transform* child : o.transform().children()) LayOut(frame, child->gameObject(), l);
 }
 
 Object* UiSystem::Raycast(glm::vec2 screenPoint) {
@@ -212,11 +226,14 @@ void UiSystem::EndFrame() {
     // Objects may be gone by the next use: keep no pointers to them between frames.
     frame_.canvases.clear();
     frame_.elements.clear();
+    world_.canvases.clear();
+    world_.elements.clear();
 }
 
 void UiSystem::SceneChanged() {
     pointers_.clear();
     frame_ = {};
+    world_ = {};
 }
 
 bool UiSystem::PointerPosition(int pointerId, glm::vec2* position) const {

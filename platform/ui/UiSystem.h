@@ -47,9 +47,12 @@ public:
     /// the joystick from camera drags. False for fingers that are not down.
     static bool IsPointerOverUi(int pointerId);
 
-    /// Lays out every enabled canvas now. The frame's object pointers are valid until objects
-    /// are created or destroyed: lay out again rather than keep it.
+    /// Lays out every enabled screen canvas now. The frame's object pointers are valid until
+    /// objects are created or destroyed: lay out again rather than keep it.
     const UiFrame& Layout();
+    /// Lays out every enabled canvas in the world render mode now, each in its own canvas units
+    /// (the renderer places them in the scene); valid like Layout's frame.
+    const UiFrame& LayoutWorld();
     /// The topmost raycast target at a screen point (laid out now), or null.
     Object* Raycast(glm::vec2 screenPoint);
     /// The screen position of a held finger, when it is held.
@@ -73,7 +76,8 @@ private:
     void Up(Pointer& p, const Touch& touch);
     /// The event a touch of pointer `p` sends, `over` the topmost target under it now.
     static PointerEventData EventFor(const Pointer& p, const Touch& touch, Object* over);
-    void LayOut(Object& o, const UiLayout& parent);
+    void LayOut(UiFrame& frame, Object& o, const UiLayout& parent);
+    void LayOutCanvas(UiFrame& frame, Canvas& canvas);
     Pointer* Find(int id);
     const Pointer* Find(int id) const;
     Object* RaycastLaidOut(glm::vec2 screenPoint) const;
@@ -81,6 +85,7 @@ private:
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
     UiFrame frame_;
+    UiFrame world_;
 };
 
 }  // namespace tv

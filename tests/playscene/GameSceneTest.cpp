@@ -202,12 +202,22 @@ TEST_F(GameSceneTest, TheHudSitsLikeAPhoneGamesAndItsButtonsNeverOverlap) {
         in(hud::AlertGo, 0.25f, 0.8f, 0.75f, 1);
         EXPECT_GT(rect(hud::Joystick).min.x, 0) << "inside the screen";
 
+        // A panel covers the HUD: its buttons are compared with each other, the HUD's likewise.
+        const std::vector<std::string> panels = {hud::PausePanel,        hud::LosePanel,        hud::AutoShootPanel,
+                                                 hud::GiftVideoPanel,    hud::GiftCongratsPanel, hud::PeopleCountPanel,
+                                                 hud::ErrorMessagePanel};
+        auto layer = [&](const std::string& path) -> std::string {
+            for (const std::string& p : panels)
+                if (path.rfind(p + "/", 0) == 0) return p;
+            return hud::Canvas;
+        };
         std::vector<std::pair<std::string, tv::UiRect>> buttons;
         for (tv::Button* b : Find(hud::Canvas).GetComponentsInChildren<tv::Button>(true))
             buttons.emplace_back(b->gameObject().path(), b->GetComponent<tv::RectTransform>()->screenRect());
         buttons.emplace_back(hud::Joystick, rect(hud::Joystick));
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                if (layer(buttons[i].first) != layer(buttons[j].first)) continue;
                 const tv::UiRect &a = buttons[i].second, &b = buttons[j].second;
                 const bool apart = a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
                 const bool sameSpot = a.min == b.min && a.max == b.max;  // the two auto-shoot indicators, one shown

@@ -61,6 +61,11 @@ std::vector<unsigned char> OffscreenWindow::Read() const {
     return window_->ReadPixels();
 }
 
+bool OffscreenWindow::Save(const std::string& path, std::string* error) const {
+    if (!window_) throw std::logic_error("the offscreen window is not open");
+    return window_->SaveScreenshot(path, error);
+}
+
 glm::ivec4 Frame::At(int x, int y) const {
     std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};

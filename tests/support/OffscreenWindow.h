@@ -32,6 +32,8 @@ public:
     bool isOpen() const;
     /// What was last drawn.
     std::vector<unsigned char> Read() const;
+    /// Writes what was last drawn as a PNG file, to be looked at; false with the reason when it cannot.
+    bool Save(const std::string& path, std::string* error) const;
 
 private:
     std::unique_ptr<tv::Window> window_;

@@ -90,6 +90,7 @@ J PlayerComponent() {
         {"CanvasAudio", audio(hud::Canvas)},
         {"BackgroundAudio", audio(hud::BackgroundAudio)},
         {"SkyBoxMaterial", sky},
+        {"panelscript", Ref(hud::Canvas, "PanelScript")},
     });
 }
 
@@ -106,6 +107,7 @@ J PlayerObject() {
     AddComp(p, Comp("Rigidbody", {{"mass", 500}, {"drag", 1}, {"constraints", 112}}));
     AddComp(p, Capsule(0.35f, 1.8f, {0, 0.9f, 0}));
     AddComp(p, PlayerComponent());
+    AddComp(p, Comp("HealthScript", {{"HealthImage", Ref(hud::HealthImage, "Image")}}));
 
     // The collider the pickups, the zombies' blows and the fall traps recognise as the player.
     J body = Obj(object::PlayerBody);
@@ -142,15 +144,19 @@ J PlayerObject() {
     J rightGlow = Particles(object::RightPunchVfx, "PunchGlow", {0.27f, 0.8f, 0.03f});
     AddComp(rightGlow, hold("Hand.R"));
     AddChild(p, rightGlow);
-    // Punch hitboxes in front of the fists.
+    // Punch hitboxes on the fists: the punches' poses drive them into what stands in front, each
+    // blow a fresh contact (headless too, where the joints follow the poses all the same).
     const struct {
         const char* name;
         float x;
-    } fists[] = {{object::LeftPunch, -0.25f}, {object::RightPunch, 0.25f}};
+        const char* hand;
+    } fists[] = {{object::LeftPunch, -0.27f, "Hand.L"}, {object::RightPunch, 0.27f, "Hand.R"}};
     for (const auto& fist : fists) {
-        J hit = Obj(fist.name, {fist.x, 1.2f, 0.55f});
+        J hit = Obj(fist.name, {fist.x, 0.68f, 0.03f});
         Layer(hit, kIgnoreRaycast);
-        AddComp(hit, Sphere(0.35f, {}, true));
+        AddComp(hit, Sphere(0.18f, {}, true));
+        AddComp(hit, hold(fist.hand));
+        AddComp(hit, Comp("PlayerAtack"));
         AddChild(p, hit);
     }
 

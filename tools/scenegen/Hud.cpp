@@ -1,9 +1,8 @@
 // The heads-up display at the 1280 x 720 reference: joystick bottom left, fire, punch, jump and
 // weapon buttons bottom right, counters top left, minimap top right, alert box top centre.
-#include "Layout.h"
+#include "UiParts.h"
 
 namespace scenegen {
-namespace {
 
 namespace hud = names::hud;
 using names::Leaf;
@@ -15,7 +14,7 @@ J Rect(V3 anchor, V3 pivot, float x, float y, float w, float h) {
     return {{"anchor", Vec2(anchor.x, anchor.y)}, {"pivot", Vec2(pivot.x, pivot.y)}, {"anchoredPosition", Vec2(x, y)},
             {"size", Vec2(w, h)}};
 }
-J Stretch(float insetX = 0, float insetY = 0) {
+J Stretch(float insetX, float insetY) {
     return {{"anchorMin", Vec2(0, 0)}, {"anchorMax", Vec2(1, 1)}, {"sizeDelta", Vec2(-insetX, -insetY)}};
 }
 
@@ -25,7 +24,7 @@ J Ui(const std::string& name, J rect) {
     return o;
 }
 
-J Img(const std::string& sprite, J color, bool raycast = true) {
+J Img(const std::string& sprite, J color, bool raycast) {
     J fields = J::object();
     if (!sprite.empty()) fields["sprite"] = sprite;
     fields["color"] = std::move(color);
@@ -33,7 +32,7 @@ J Img(const std::string& sprite, J color, bool raycast = true) {
     return Comp("Image", fields);
 }
 
-J Txt(const std::string& text, float size, J color, const std::string& align = "MiddleCenter", bool bold = true) {
+J Txt(const std::string& text, float size, J color, const std::string& align, bool bold) {
     J fields = {{"text", text}, {"fontSize", Num(size)}, {"color", std::move(color)}};
     if (align != "MiddleCenter") fields["alignment"] = align;
     if (bold) fields["bold"] = true;
@@ -41,7 +40,6 @@ J Txt(const std::string& text, float size, J color, const std::string& align = "
     return Comp("Text", fields);
 }
 
-// A round button with a white icon, tinted.
 J RoundButton(const std::string& name, V3 anchor, float x, float y, float size, J color, const std::string& icon) {
     J b = Ui(name, Rect(anchor, {0.5f, 0.5f}, x, y, size, size));
     AddComp(b, Img("ui/circle", std::move(color)));
@@ -51,6 +49,8 @@ J RoundButton(const std::string& name, V3 anchor, float x, float y, float size, 
     AddChild(b, i);
     return b;
 }
+
+namespace {
 
 J Icon(const std::string& name, const std::string& sprite, float x, float y, float size, J color, bool active = true) {
     J i = Ui(name, Rect({0, 1}, {0, 1}, x, y, size, size));
@@ -142,6 +142,7 @@ J Gift() {
     // Left of the minimap, clear of the alert box and the buttons below.
     J gift = RoundButton(Leaf(hud::Giftbtn), {1, 1}, -296, -60, 84, Rgba(0.95f, 0.45f, 0.8f, 0.95f), "ui/icon-gift");
     Inactive(gift);
+    gift["components"][1]["onClick"] = PanelCall("OpenGiftVideoPanel");
     return gift;
 }
 
@@ -197,7 +198,7 @@ J AutoShootToggle(const std::string& name, const std::string& label, J color, bo
     J t = Ui(name, Rect({1, 0}, {0.5f, 0.5f}, -480, 64, 124, 50));
     if (!active) Inactive(t);
     AddComp(t, Img("ui/button", std::move(color)));
-    AddComp(t, Comp("Button"));
+    AddComp(t, Comp("Button", {{"onClick", PanelCall("OpenAutoShootPanel")}}));
     J text = Ui("Label", Stretch(8, 4));
     AddComp(text, Txt(label, 20, Rgba(1, 1, 1, 1)));
     AddChild(t, text);
@@ -253,7 +254,9 @@ J Hud() {
     Inactive(fire);
     fire["components"][1]["onClick"] = PlayerCall("Shoot");
     AddChild(canvas, fire);
-    AddChild(canvas, RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist"));
+    J punch = RoundButton(Leaf(hud::PunchButton), {1, 0}, -352, 96, 116, Rgba(0.95f, 0.55f, 0.15f, 0.92f), "ui/icon-fist");
+    punch["components"][1]["onClick"] = PlayerCall("Punch");
+    AddChild(canvas, punch);
     J jump = RoundButton(Leaf(hud::JumpButton), {1, 0}, -110, 352, 116, Rgba(0.25f, 0.6f, 1, 0.92f), "ui/icon-jump");
     jump["components"][1]["onClick"] = PlayerCall("Playerjump");
     AddChild(canvas, jump);
@@ -267,6 +270,7 @@ J Hud() {
     Inactive(dark);
     AddComp(dark, Img("", Rgba(0, 0, 0, 1)));
     AddChild(canvas, dark);
+    AddPanels(canvas);
     return canvas;
 }
 

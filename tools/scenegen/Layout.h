@@ -32,6 +32,9 @@ constexpr float kAbyssDepth = 12;
 // stay clear of the holes and the rim.
 constexpr float kPlayHalf = 56;
 constexpr float kToolHalf = 48;
+// A mission's respawn rectangle reaches this far each way from the mission, which stands in the
+// play area: the holes lie beyond kPlayHalf + kMissionSpawnHalf, so no zombie is made over one.
+constexpr float kMissionSpawnHalf = 12;
 
 /// Cell kinds of the ground grid, indexed [i][j] with x = -100 + 10 i, z = -100 + 10 j.
 struct GroundPlan {
@@ -79,5 +82,11 @@ void Corners(J& holder, const char* first, const char* second, const char* third
 J SpawnArea(float half);
 /// An object with an audio source: a voice, footsteps, a blast.
 J AudioChild(const std::string& name, float volume = 1);
+/// A zombie of the kind of the template `templateName`, named `name`; `rootPath` is its path
+/// from the root of the file it is written in (its references start with it).
+J Zombie(const std::string& templateName, const std::string& name, const std::string& rootPath, bool screaming);
+/// A spawner component (`type` bushEnemyTrigger or EnemyRespawnTrigger) with its spawn
+/// rectangle at `triggerPostion` and the zombie and effect templates.
+J SpawnerComponent(const char* type, const std::string& triggerPostion);
 
 }  // namespace scenegen

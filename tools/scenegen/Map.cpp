@@ -11,14 +11,15 @@ struct Cell {
     int i, j;
 };
 
-// Holes a cell or two wide, all outside the play and tool areas, and bays cut into the rim.
+// Holes a cell or two wide, all outside the play and tool areas and out of reach of a mission's
+// spawn rectangle (beyond 68 m in x or z), and bays cut into the rim.
 constexpr Cell kMissing[] = {
-    {16, 16}, {17, 16},            // north-east hole
+    {17, 16}, {17, 17},            // north-east hole
     {2, 8},   {2, 9},              // west hole
     {9, 2},   {10, 2},             // south hole
     {13, 17},                      // north hole
     {17, 6},                       // east hole
-    {3, 16},  {3, 17},             // north-west hole
+    {2, 17},  {3, 17},             // north-west hole
     {0, 0},   {1, 0},   {0, 1},    // south-west corner
     {19, 19}, {19, 18}, {18, 19},  // north-east corner
     {19, 0},  {0, 19},             // the other corners
@@ -134,6 +135,7 @@ J Ground(const GroundPlan& plan) {
         Tag(c, names::tag::GroundCheck);
         Layer(c, kIgnoreRaycast);
         AddComp(c, RectBox(r, 0.4f, 1.2f, true));
+        AddComp(c, Comp("GroundCheck"));
         AddChild(checks, c);
     }
     AddChild(ground, checks);
@@ -147,6 +149,7 @@ J Ground(const GroundPlan& plan) {
         Tag(t, names::tag::GroundObjTrigger);
         Layer(t, kIgnoreRaycast);
         AddComp(t, Box({w, 5, d}, {}, true));
+        AddComp(t, Comp("GroundObjTrigger"));
         AddChild(falls, t);
     };
     for (int j = 0; j < kCells; ++j)
@@ -179,6 +182,7 @@ J Ground(const GroundPlan& plan) {
     Tag(abyssTrigger, names::tag::GroundObjTrigger);
     Layer(abyssTrigger, kIgnoreRaycast);
     AddComp(abyssTrigger, Box({480, 3, 480}, {0, 1, 0}, true));
+    AddComp(abyssTrigger, Comp("GroundObjTrigger"));
     AddChild(abyss, abyssTrigger);
     AddChild(ground, abyss);
     return ground;
@@ -305,6 +309,7 @@ J Barrel(int k, float x, float z) {
     Tag(barrel, names::tag::Barrel);
     AddComp(barrel, Comp("Rigidbody", {{"mass", 20}, {"constraints", 126}}));
     AddComp(barrel, Capsule(0.34f, 1.0f));
+    AddComp(barrel, Comp("BarrelScript"));
     J mesh = Obj("Mesh", {0, -0.5f, 0}, {}, {1.1f, 1.09f, 1.1f});
     AddComp(mesh, Mesh("barrel", false, true));
     AddChild(barrel, mesh);
@@ -330,14 +335,18 @@ J Barrels() {
 
 // Bush spawners: walking into one wakes zombies in the rectangle around it.
 J BushSpawners(const std::vector<V3>& bushes) {
-    J group = Obj("BushSpawners");
+    namespace object = names::object;
+    J group = Obj(object::BushSpawners);
     int n = 0;
     for (const V3& b : bushes) {
         if (std::fabs(b.x) > kPlayHalf - 8 || std::fabs(b.z) > kPlayHalf - 8) continue;
-        J spawner = Obj("bushEnemyTrigger " + Num(++n), {b.x, 0, b.z});
+        const std::string name = std::string(object::bushEnemyTrigger) + " " + Num(++n);
+        J spawner = Obj(name, {b.x, 0, b.z});
         Tag(spawner, names::tag::BushSpawner);
         Layer(spawner, kIgnoreRaycast);
         AddComp(spawner, Box({7, 3, 7}, {0, 1.5f, 0}, true));
+        const std::string area = names::Path({object::BushSpawners, name.c_str(), object::TriggerPostion});
+        AddComp(spawner, SpawnerComponent("bushEnemyTrigger", area));
         AddChild(spawner, SpawnArea(9));
         AddChild(group, spawner);
         if (n == 8) break;

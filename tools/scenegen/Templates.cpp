@@ -19,28 +19,9 @@ J Person(const std::string& name, const std::string& mesh, const std::string& au
     AddComp(p, Mesh(mesh, false, true));
     AddComp(p, Comp("Rigidbody", {{"mass", 60}, {"drag", 1}, {"constraints", 112}}));
     AddComp(p, Capsule(0.3f, 1.7f, {0, 0.85f, 0}));
+    AddComp(p, Comp("People"));
     AddChild(p, AudioChild(audio, 0.5f));
     return p;
-}
-
-// A zombie: the voice object's name picks its sounds, the named limbs hurt the player.
-J Zombie(const std::string& name, const std::string& mesh, float height, const std::string& audio,
-         const std::vector<std::pair<std::string, V3>>& hitboxes) {
-    J z = Obj(name);
-    Tag(z, names::tag::Enemy);
-    Layer(z, kDefault);
-    AddComp(z, Comp("Animator", {{"controller", name}, {"mesh", mesh}}));
-    AddComp(z, Mesh(mesh, false, true));
-    AddComp(z, Comp("Rigidbody", {{"mass", 80}, {"drag", 1}, {"constraints", 112}}));
-    AddComp(z, Capsule(0.35f, height, {0, height / 2, 0}));
-    AddChild(z, AudioChild(audio, 0.35f));
-    for (const auto& [limb, at] : hitboxes) {
-        J h = Obj(limb, at);
-        Layer(h, kIgnoreRaycast);
-        AddComp(h, Sphere(0.3f, {}, true));
-        AddChild(z, h);
-    }
-    return z;
 }
 
 // A pickup falls from where it is placed and rests; its wide trigger volume gives it to the
@@ -53,15 +34,18 @@ J Pickup(const std::string& name, const std::string& tag, const std::string& mes
     Layer(p, kPickups);
     AddComp(p, Comp("Rigidbody", {{"mass", 5}, {"drag", 0.5}, {"constraints", 112}}));
     AddComp(p, Box(size, {0, size.y / 2, 0}));
+    AddComp(p, Comp(tag == names::tag::Tonic ? "TonicScript" : "AddBullets"));
     J mesh_ = Obj("Mesh", {}, {}, {scale, scale, scale});
     AddComp(mesh_, Mesh(mesh, false, true));
+    AddComp(mesh_, Comp("PickupSpin"));
     AddChild(p, mesh_);
     J zone = Obj("PickupZone", {0, 0.3f, 0});
     Layer(zone, kIgnoreRaycast);
     AddComp(zone, Sphere(1.1f, {}, true));
     AddChild(p, zone);
     J glow = Obj("Glow", {0, 0.3f, 0});
-    AddComp(glow, Comp("ParticleSystem", {{"preset", "PunchGlow"}, {"rateOverTime", 6}, {"startColor", Rgba(r, g, b, 0.8f)},
+    // Sparks round the pickup all the time, in its own colour.
+    AddComp(glow, Comp("ParticleSystem", {{"preset", "PickupSparkle"}, {"startColor", Rgba(r, g, b, 0.8f)},
                                           {"startColor2", Rgba(r, g, b, 0.4f)}, {"startSize", Vec2(0.15f, 0.3f)}}));
     AddChild(p, glow);
     J marker = MapMarker(r, g, b, 1.6f);
@@ -86,7 +70,9 @@ J MissionPlace() {
     for (const char* name : {Boss, Claire, AJ, Jasper}) AddChild(people, J{{"template", name}});
     AddChild(m, people);
 
-    // The pen round the trapped person.
+    // The pen round the trapped person: a picture only. Solid, it would hold every zombie that
+    // chases the player from its far side (they run straight at the player), and the wave
+    // spawns all round it.
     J pen = Obj("Pen", {0, -3, 0});
     const struct {
         float x, z, yaw;
@@ -94,9 +80,7 @@ J MissionPlace() {
     int n = 0;
     for (const auto& f : fences) {
         J fence = Obj("Fence " + std::to_string(++n), {f.x, 0, f.z}, {0, f.yaw, 0}, {1.6f, 1, 1});
-        Tag(fence, names::tag::Obstacles);
         AddComp(fence, Mesh("fence"));
-        AddComp(fence, Box({3.0f, 1.3f, 0.2f}, {0, 0.65f, 0.03f}));
         AddChild(pen, fence);
     }
     AddChild(m, pen);
@@ -105,24 +89,34 @@ J MissionPlace() {
     J guards = Obj(names::object::StaticZombies, {0, -2.9f, 0});
     Tag(guards, names::tag::StaticZombies);
     const struct {
-        const char* name;
         const char* tmpl;
         float x, z, yaw;
-    } placed[] = {{"Guard 1", names::templates::WarZombie, 4.5f, 3.0f, 235},
-                  {"Guard 2", names::templates::Yaku, -4.0f, 3.5f, 130},
-                  {"Guard 3", names::templates::ZombieGirl, 0.5f, -5.0f, 0}};
-    for (const auto& g : placed) {
-        J guard = {{"name", g.name}, {"template", g.tmpl}, {"position", Vec(g.x, 0, g.z)}, {"rotation", Vec(0, g.yaw, 0)}};
+    } placed[] = {{names::templates::WarZombie, 4.5f, 3.0f, 235},
+                  {names::templates::Yaku, -4.0f, 3.5f, 130},
+                  {names::templates::ZombieGirl, 0.5f, -5.0f, 0}};
+    int g = 0;
+    for (const auto& p : placed) {
+        const std::string name = std::string(names::object::Guard) + " " + std::to_string(++g);
+        const std::string path =
+            names::Path({names::templates::MissionPlace, names::object::StaticZombies, name.c_str()});
+        J guard = Zombie(p.tmpl, name, path, true);
+        guard["position"] = Vec(p.x, 0, p.z);
+        guard["rotation"] = Vec(0, p.yaw, 0);
         AddChild(guards, guard);
     }
     AddChild(m, guards);
 
-    // Until the player walks in here and fights the wave it wakes, the mission cannot end.
+    // Until the player walks in here and fights the wave it wakes, the mission cannot end. Its
+    // rectangle reaches 12 m each way; the map keeps its holes beyond that round the play area.
     J trigger = Obj(names::object::EnemyRespawnTrigger, {0, -3, 0});
     Tag(trigger, names::tag::MissionEnemyTrigger);
     Layer(trigger, kIgnoreRaycast);
     AddComp(trigger, Box({14, 4, 14}, {0, 2, 0}, true));
-    AddChild(trigger, SpawnArea(12));
+    using names::object::TriggerPostion;
+    AddComp(trigger, SpawnerComponent("EnemyRespawnTrigger", names::Path({names::templates::MissionPlace,
+                                                                          names::object::EnemyRespawnTrigger,
+                                                                          TriggerPostion})));
+    AddChild(trigger, SpawnArea(kMissionSpawnHalf));
     AddChild(m, trigger);
 
     AddChild(m, MapMarker(1.0f, 0.82f, 0.2f, 3.0f));
@@ -140,14 +134,7 @@ std::vector<J> Templates() {
     t.push_back(Person(Claire, "person_claire", object::claireAudio));
     t.push_back(Person(AJ, "person_aj", object::ajAudio));
     t.push_back(Person(Jasper, "person_jasper", object::jasperAudio));
-    t.push_back(Zombie(WarZombie, "war_zombie", 1.85f, object::WarZombieAudio,
-                       {{object::WarZombieRightForeArm, {0.35f, 1.2f, 0.45f}},
-                        {object::WarZombieLeftForeArm, {-0.35f, 1.2f, 0.45f}}}));
-    t.push_back(Zombie(Yaku, "yaku", 1.8f, object::YakuAudio,
-                       {{object::YakuRightForeArm, {0.3f, 1.15f, 0.45f}},
-                        {object::YakuLeftForeArm, {-0.3f, 1.15f, 0.45f}}}));
-    t.push_back(Zombie(ZombieGirl, "zombie_girl", 1.62f, object::ZombieGirlAudio,
-                       {{object::ZombieGirlNeck, {0, 1.35f, 0.35f}}}));
+    for (const char* zombie : {WarZombie, Yaku, ZombieGirl}) t.push_back(Zombie(zombie, zombie, zombie, false));
     t.push_back(MissionPlace());
     t.push_back(Pickup(Tonic, tag::Tonic, "tonic", 2.2f, {0.35f, 0.8f, 0.35f}, false, 0.35f, 1.0f, 0.45f));
     t.push_back(
@@ -160,6 +147,7 @@ std::vector<J> Templates() {
     t.push_back(Effect(ImpactPistolVfx, "BulletImpact"));
     t.push_back(Effect(ImpactShotGunVfx, "BulletImpact"));
     J blast = Effect(ImpactExploationVfx, "Explosion");
+    AddComp(blast, Comp("BarrelBulletScript"));
     AddChild(blast, AudioChild(object::BlastAudio, 0.8f));
     t.push_back(blast);
     t.push_back(Effect(RespawnVfx, "SpawnSmoke"));

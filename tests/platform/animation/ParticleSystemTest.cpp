@@ -217,7 +217,7 @@ TEST_F(ParticleSystemTest, EveryPresetFileLoadsCleanly) {
         }
         EXPECT_GT(most, 0u) << p.preset;
     }
-    EXPECT_EQ(presets, 8);
+    EXPECT_EQ(presets, 9);
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines().front();
 }
 
