@@ -5,6 +5,7 @@
 #include "app/DeviceFigures.h"
 #include "app/SaveState.h"
 #include "app/SceneDigest.h"
+#include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 
 namespace app {
@@ -20,6 +21,9 @@ void Recorder::Begin(const Options& options, std::uint64_t seed) {
     HoldDevice(device);
     screenWidth_ = tv::Screen::width;
     screenHeight_ = tv::Screen::height;
+    // A replay starts focused, as the game does; a difference is written before the first frame.
+    focused_ = true;
+    focusLosses_ = tv::Application::focusLosses();
     writer_.Header(shaping, device, screenWidth_, screenHeight_, ReadSaveState());
 }
 
@@ -58,7 +62,23 @@ void Recorder::Request(const std::string& scene) {
     Write(e);
 }
 
+void Recorder::WriteFocus(bool focused) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Focus;
+    e.focused = focused;
+    Write(e);
+    if (focused_ && !focused) ++focusLosses_;
+    focused_ = focused;
+}
+
 void Recorder::Frame(double dt) {
+    // The window's focus changes between frames; a loss and a regain before the next frame
+    // still count as a loss, so each loss is written, then the state now.
+    while (focusLosses_ < tv::Application::focusLosses()) {
+        if (!focused_) WriteFocus(true);
+        WriteFocus(false);
+    }
+    if (focused_ != tv::Application::isFocused()) WriteFocus(tv::Application::isFocused());
     if (tv::Screen::width != screenWidth_ || tv::Screen::height != screenHeight_) {
         screenWidth_ = tv::Screen::width;
         screenHeight_ = tv::Screen::height;

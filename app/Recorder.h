@@ -31,7 +31,7 @@ public:
     void Queued(const tv::Input::Event& event);
     /// A scene the automation requested.
     void Request(const std::string& scene);
-    /// Before each frame, with its frame time (a changed screen is written first).
+    /// Before each frame, with its frame time (a changed screen or focus is written first).
     void Frame(double dt);
     /// The end line, with the save and the scene's digest as they are now (the engine still
     /// runs). Once; throws std::runtime_error when the file could not be written whole.
@@ -41,6 +41,7 @@ public:
 private:
     void FlushFrames();
     void Write(const ReplayEvent& e);
+    void WriteFocus(bool focused);
 
     std::string path_;
     std::ofstream file_;
@@ -50,6 +51,8 @@ private:
     double pendingDt_ = 0;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
+    bool focused_ = true;            ///< as last written
+    std::uint64_t focusLosses_ = 0;  ///< as last written
     bool ended_ = false;
 };
 

@@ -288,6 +288,13 @@ private:
                     e.text = NonEmptyName(w[1], "NAME");
                     return;
                 }
+                if (kind == "focus") {
+                    args(1, "focus true|false");
+                    e.kind = ReplayEvent::Kind::Focus;
+                    if (w[1] != "true" && w[1] != "false") throw WordError("focus takes true or false");
+                    e.focused = w[1] == "true";
+                    return;
+                }
                 if (kind == "screen") {
                     args(2, "screen WIDTH HEIGHT");
                     e.kind = ReplayEvent::Kind::Screen;
@@ -378,6 +385,7 @@ void ReplayWriter::Event(const ReplayEvent& e) {
         case ReplayEvent::Kind::Command: out_ << e.text << '\n'; break;
         case ReplayEvent::Kind::Request: out_ << "request " << Word(e.text) << '\n'; break;
         case ReplayEvent::Kind::Screen: out_ << "screen " << e.width << ' ' << e.height << '\n'; break;
+        case ReplayEvent::Kind::Focus: out_ << "focus " << (e.focused ? "true" : "false") << '\n'; break;
     }
 }
 

@@ -26,6 +26,7 @@
 //   setstatic Type.field JSON
 //   request NAME                         a scene requested by the automation's load
 //   screen WIDTH HEIGHT                  the drawing surface changed (a window resized)
+//   focus true|false                     the window gained or lost focus (the game starts focused)
 // and the end, written when the session ends:
 //   final …                              the save it left, in the form of the save lines
 //   end N DIGEST                         N frames in all; the scene's digest (SceneDigest.h)
@@ -52,18 +53,19 @@ namespace app {
 inline constexpr int kReplayVersion = 1;
 
 struct ReplayEvent {
-    enum class Kind { Frame, Command, Request, Screen };
+    enum class Kind { Frame, Command, Request, Screen, Focus };
     Kind kind = Kind::Frame;
     std::uint64_t frame = 0;  ///< Frame: frames run since the start once these are done
     double dt = 0;            ///< Frame: seconds of each frame
     std::string text;         ///< Command: the automation line; Request: the scene's name
     int width = 0;            ///< Screen, pixels
     int height = 0;
+    bool focused = false;     ///< Focus
     int line = 0;             ///< where it stands in the file (0 for events not read from one)
 
     bool operator==(const ReplayEvent& o) const {
         return kind == o.kind && frame == o.frame && dt == o.dt && text == o.text && width == o.width &&
-               height == o.height;
+               height == o.height && focused == o.focused;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "app/DeviceFigures.h"
 #include "app/SaveState.h"
 #include "app/SceneDigest.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -63,6 +64,7 @@ void Replayer::Apply(const ReplayEvent& e) {
             screenHeight_ = e.height;
             HoldScreen();
             return;
+        case ReplayEvent::Kind::Focus: tv::Application::SetFocused(e.focused); return;
         case ReplayEvent::Kind::Command: break;
     }
     if (!automation_) throw std::logic_error("a replay runs commands only once attached to the automation");

@@ -7,6 +7,7 @@
 #include "app/Automation.h"
 #include "app/Recorder.h"
 #include "app/SceneDigest.h"
+#include "platform/core/Application.h"
 #include "platform/core/Object.h"
 #include "platform/core/Screen.h"
 #include "platform/device/Device.h"
@@ -128,6 +129,21 @@ TEST_F(RecorderTest, FramesOfOneTimeTakeOneLineAndAChangedScreenComesBeforeItsFr
     EXPECT_EQ(r.start.kind, app::SaveState::Kind::None) << "no save in the folder";
     EXPECT_EQ(r.digest, app::DigestScene().hex());
     EXPECT_EQ(r.device.systemMemoryMB, tv::Device::systemMemorySize()) << "measured once and held";
+}
+
+TEST_F(RecorderTest, AFocusLostAndRegainedBetweenTwoFramesIsWrittenAsBoth) {
+    Frames(1, 0.1);
+    tv::Application::SetFocused(false);
+    tv::Application::SetFocused(true);
+    Frames(1, 0.1);
+    tv::Application::SetFocused(false);
+    Frames(2, 0.1);
+    const app::Replay r = Ended();
+    ReplayEvent lost, regained;
+    lost.kind = regained.kind = ReplayEvent::Kind::Focus;
+    regained.focused = true;
+    const std::vector<ReplayEvent> expected = {Frame(1, 0.1), lost, regained, Frame(2, 0.1), lost, Frame(4, 0.1)};
+    EXPECT_EQ(r.events, expected);
 }
 
 // A change to the scene, made from the automation, that the digest must see.

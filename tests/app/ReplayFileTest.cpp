@@ -37,6 +37,13 @@ ReplayEvent Request(const std::string& scene) {
     return e;
 }
 
+ReplayEvent Focus(bool focused) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Focus;
+    e.focused = focused;
+    return e;
+}
+
 ReplayEvent Screen(int width, int height) {
     ReplayEvent e;
     e.kind = ReplayEvent::Kind::Screen;
@@ -73,7 +80,9 @@ Replay Sample() {
                 Screen(1920, 1080),
                 Frame(601, 1.0 / 60.0),
                 Frame(602, 0.30000000000000004),
-                Frame(603, 1e-300)};
+                Frame(603, 1e-300),
+                Focus(false),
+                Focus(true)};
     r.final.kind = SaveState::Kind::Unreadable;
     r.final.reason = "no row with id 1 in table \"Lifes\"";
     r.frames = 603;
@@ -182,16 +191,16 @@ std::string InsertBefore(const std::string& text, const std::string& start, cons
     return Join(lines);
 }
 
-// The sample's layout: 1 header, 2-10 options, 11 device, 12 screen, 13-19 save, 20-31 events,
-// 32 final, 33 end.
+// The sample's layout: 1 header, 2-10 options, 11 device, 12 screen, 13-19 save, 20-33 events,
+// 34 final, 35 end.
 const BadFileCase kBadFiles[] = {
     {"Empty", [](std::string) { return std::string(); }, 1, "the file is empty"},
     {"NotAReplay", [](std::string) { return std::string("frames 60\nquit\n"); }, 1,
      "not a replay file: it must start with \"tarnvale-replay 1\""},
     {"AnotherVersion", [](std::string t) { return Replace(t, "tarnvale-replay", "tarnvale-replay 2"); }, 1,
      "replay format version \"2\"; this build reads version 1"},
-    {"CutInsideALine", [](std::string t) { return t.substr(0, t.size() - 6); }, 33, "no line end: the file is cut short"},
-    {"CutBeforeTheEnd", [](std::string t) { return Replace(t, "end ", ""); }, 32, "without its end line: it is cut short"},
+    {"CutInsideALine", [](std::string t) { return t.substr(0, t.size() - 6); }, 35, "no line end: the file is cut short"},
+    {"CutBeforeTheEnd", [](std::string t) { return Replace(t, "end ", ""); }, 34, "without its end line: it is cut short"},
     {"CutInTheHeader",
      [](std::string t) {
          const std::vector<std::string> lines = Lines(t);
@@ -231,14 +240,16 @@ const BadFileCase kBadFiles[] = {
      "usage: setstatic Type.field JSON"},
     {"MemberWithoutADot", [](std::string t) { return Replace(t, "call", "call Player TakeDamage 150"); }, 24,
      "expected Type.member, got \"TakeDamage\""},
+    {"FocusNeitherTrueNorFalse", [](std::string t) { return Replace(t, "focus false", "focus lost"); }, 32,
+     "focus takes true or false"},
     {"EmptyLine", [](std::string t) { return InsertBefore(t, "request", ""); }, 27, "an empty line"},
     {"OptionAmongEvents", [](std::string t) { return InsertBefore(t, "request", "option level 2"); }, 27,
      "\"option\" belongs before the first event"},
-    {"EndCountsOtherFrames", [](std::string t) { return Replace(t, "end", "end 600 0123456789abcdef"); }, 33,
+    {"EndCountsOtherFrames", [](std::string t) { return Replace(t, "end", "end 600 0123456789abcdef"); }, 35,
      "the end counts 600 frames, the frame lines run 603"},
-    {"EndDigestMalformed", [](std::string t) { return Replace(t, "end", "end 603 0123456789ABCDEF"); }, 33,
+    {"EndDigestMalformed", [](std::string t) { return Replace(t, "end", "end 603 0123456789ABCDEF"); }, 35,
      "DIGEST must be sixteen hexadecimal digits"},
-    {"LineAfterTheEnd", [](std::string t) { return t + "frame 604 0.1\n"; }, 34, "nothing may follow the end line"},
+    {"LineAfterTheEnd", [](std::string t) { return t + "frame 604 0.1\n"; }, 36, "nothing may follow the end line"},
     {"StartSceneWithoutAFrame",
      [](std::string t) {
          std::vector<std::string> lines = Lines(t);
@@ -248,7 +259,7 @@ const BadFileCase kBadFiles[] = {
          }
          return Join(kept);
      },
-     29, "the run starts in \"Game Scene\", which takes a frame, but there is none"},
+     31, "the run starts in \"Game Scene\", which takes a frame, but there is none"},
 };
 
 class ReplayBadFile : public ::testing::TestWithParam<BadFileCase> {};
