@@ -10,7 +10,8 @@
 
 namespace app {
 
-Recorder::Recorder(const std::string& path) : path_(path), file_(path, std::ios::binary | std::ios::trunc), writer_(file_) {
+Recorder::Recorder(const std::string& path)
+    : path_(path), file_(path, std::ios::binary | std::ios::trunc), writer_(file_) {
     if (!file_) throw std::runtime_error("cannot write the recording \"" + path + "\"");
 }
 
@@ -41,11 +42,13 @@ void Recorder::Command(const std::string& line) {
 
 void Recorder::Touch(int fingerId, tv::TouchPhase phase, glm::vec2 position) {
     // Each coordinate as the double it widens to, so that it reads back as the same float.
-    Command("touch " + std::to_string(fingerId) + " " + PhaseName(phase) + " " + ExactNumber(position.x) + " " +
-            ExactNumber(position.y));
+    Command("touch " + std::to_string(fingerId) + " " + PhaseName(phase) + " " + ExactNumber(position.x) +
+            " " + ExactNumber(position.y));
 }
 
-void Recorder::Key(const std::string& key, bool down) { Command("key " + key + (down ? " down" : " up")); }
+void Recorder::Key(const std::string& key, bool down) {
+    Command("key " + key + (down ? " down" : " up"));
+}
 
 void Recorder::Queued(const tv::Input::Event& e) {
     if (e.isTouch) {

@@ -15,7 +15,7 @@
 namespace app {
 
 class Recorder {
-public:
+  public:
     /// Opens FILE, replacing what it held; throws std::runtime_error when it cannot be written.
     explicit Recorder(const std::string& path);
 
@@ -38,7 +38,7 @@ public:
     void End();
     bool ended() const { return ended_; }
 
-private:
+  private:
     void FlushFrames();
     void Write(const ReplayEvent& e);
     void WriteFocus(bool focused);

@@ -57,20 +57,25 @@ std::string NonEmptyName(const std::string& word, const std::string& what) {
 
 void SaveLines(std::ostream& out, const char* prefix, const SaveState& s) {
     switch (s.kind) {
-        case SaveState::Kind::None: out << prefix << " none\n"; return;
-        case SaveState::Kind::Unreadable: out << prefix << " unreadable " << JsonText(s.reason) << '\n'; return;
-        case SaveState::Kind::Values: break;
+        case SaveState::Kind::None:
+            out << prefix << " none\n";
+            return;
+        case SaveState::Kind::Unreadable:
+            out << prefix << " unreadable " << JsonText(s.reason) << '\n';
+            return;
+        case SaveState::Kind::Values:
+            break;
     }
     const auto values = SavedValues();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out << prefix << ' ' << SaveStore::Name(values[i]) << ' ' << JsonText(i < s.values.size() ? s.values[i] : "")
-            << '\n';
+        out << prefix << ' ' << SaveStore::Name(values[i]) << ' '
+            << JsonText(i < s.values.size() ? s.values[i] : "") << '\n';
     }
 }
 
 // Reads the lines of one replay in order, each checked as it comes.
 class Parser {
-public:
+  public:
     Parser(std::string name, const std::string& text) : name_(std::move(name)) {
         if (text.empty()) Fail(1, "the file is empty: not a replay");
         std::size_t start = 0;
@@ -91,8 +96,10 @@ public:
         ReadOptions(r.options);
         Words w = Expect("device", 4, "device MEMORY GRAPHICS CORES");
         Checked([&] {
-            r.device.systemMemoryMB = static_cast<int>(WholeNumber(w[1], "MEMORY", 1, kMaxFigure, " of megabytes"));
-            r.device.graphicsMemoryMB = static_cast<int>(WholeNumber(w[2], "GRAPHICS", 1, kMaxFigure, " of megabytes"));
+            r.device.systemMemoryMB =
+                static_cast<int>(WholeNumber(w[1], "MEMORY", 1, kMaxFigure, " of megabytes"));
+            r.device.graphicsMemoryMB =
+                static_cast<int>(WholeNumber(w[2], "GRAPHICS", 1, kMaxFigure, " of megabytes"));
             r.device.processorCores = static_cast<int>(WholeNumber(w[3], "CORES", 1, kMaxFigure));
         });
         w = Expect("screen", 3, "screen WIDTH HEIGHT");
@@ -116,7 +123,8 @@ public:
         const int endLine = LineNumber() - 1;
         Checked([&] { r.frames = Unsigned(w[1], "N"); }, endLine);
         if (r.frames != frames) {
-            Fail(endLine, "the end counts " + w[1] + " frames, the frame lines run " + std::to_string(frames));
+            Fail(endLine,
+                 "the end counts " + w[1] + " frames, the frame lines run " + std::to_string(frames));
         }
         r.digest = w[2];
         if (r.digest.size() != 16 || r.digest.find_first_not_of("0123456789abcdef") != std::string::npos) {
@@ -126,12 +134,13 @@ public:
         // The start-up loads a scene other than the menu in a frame of its own.
         const bool bootFrame = !r.options.scene.empty() && r.options.scene != "MainScene";
         if (bootFrame && frames == 0) {
-            Fail(endLine, "the run starts in " + Quoted(r.options.scene) + ", which takes a frame, but there is none");
+            Fail(endLine,
+                 "the run starts in " + Quoted(r.options.scene) + ", which takes a frame, but there is none");
         }
         return r;
     }
 
-private:
+  private:
     [[noreturn]] void Fail(int line, const std::string& what) const { throw ReplayError(name_, line, what); }
     [[noreturn]] void CutShort() const {
         Fail(static_cast<int>(lines_.size()), "the file stops here without its end line: it is cut short");
@@ -174,7 +183,8 @@ private:
     void Header() {
         const Words w = WordsAt(0);
         const std::string expected = std::string(kMagic) + " " + std::to_string(kReplayVersion);
-        if (w[0] != kMagic || w.size() != 2) Fail(1, "not a replay file: it must start with \"" + expected + "\"");
+        if (w[0] != kMagic || w.size() != 2)
+            Fail(1, "not a replay file: it must start with \"" + expected + "\"");
         if (w[1] != std::to_string(kReplayVersion)) {
             Fail(1, "replay format version " + Quoted(w[1]) + "; this build reads version " +
                         std::to_string(kReplayVersion));
@@ -232,8 +242,8 @@ private:
         if (AtEnd()) CutShort();
         SaveState s;
         Words w = WordsAt(next_);
-        const std::string usage = std::string(prefix) + " none, " + prefix + " unreadable \"REASON\" or " + prefix +
-                                  " Table.Column \"TEXT\"";
+        const std::string usage = std::string(prefix) + " none, " + prefix + " unreadable \"REASON\" or " +
+                                  prefix + " Table.Column \"TEXT\"";
         if (w[0] != prefix) Fail(LineNumber(), "expected \"" + usage + "\", got " + Quoted(w[0]));
         if (w.size() == 2 && w[1] == "none") {
             ++next_;
@@ -252,8 +262,9 @@ private:
             w = WordsAt(next_);
             const std::string column = SaveStore::Name(values[i]);
             if (w[0] != prefix || w.size() != 3 || w[1] != column) {
-                Fail(LineNumber(), "expected \"" + std::string(prefix) + " " + column + " \"TEXT\"\" (value " +
-                                       std::to_string(i + 1) + " of " + std::to_string(values.size()) + ")");
+                Fail(LineNumber(), "expected \"" + std::string(prefix) + " " + column +
+                                       " \"TEXT\"\" (value " + std::to_string(i + 1) + " of " +
+                                       std::to_string(values.size()) + ")");
             }
             ++next_;
             Checked([&] { s.values.push_back(Name(w[2])); });
@@ -275,8 +286,8 @@ private:
                     e.kind = ReplayEvent::Kind::Frame;
                     e.frame = Unsigned(w[1], "N");
                     if (e.frame <= frames) {
-                        throw WordError("frame " + w[1] + " does not come after frame " + std::to_string(frames) +
-                                        ": frames are out of order");
+                        throw WordError("frame " + w[1] + " does not come after frame " +
+                                        std::to_string(frames) + ": frames are out of order");
                     }
                     e.dt = Number(w[2], "DT");
                     if (e.dt <= 0) throw WordError("DT must be more than 0, got " + Quoted(w[2]));
@@ -309,7 +320,9 @@ private:
                     WholeNumber(w[1], "ID", 0, std::numeric_limits<int>::max());
                     bool known = false;
                     tv::Input::ParsePhase(w[2], &known);
-                    if (!known) throw WordError("PHASE is began, moved, stationary, ended or canceled, got " + Quoted(w[2]));
+                    if (!known)
+                        throw WordError("PHASE is began, moved, stationary, ended or canceled, got " +
+                                        Quoted(w[2]));
                     Coordinate(w[3], "X");
                     Coordinate(w[4], "Y");
                 } else if (kind == "key") {
@@ -374,18 +387,29 @@ void ReplayWriter::Header(const Options& o, const DeviceFigures& device, int scr
     if (!o.deviceClass.empty()) out_ << "option device-class " << o.deviceClass << '\n';
     out_ << "option width " << o.width << '\n';
     out_ << "option height " << o.height << '\n';
-    out_ << "device " << device.systemMemoryMB << ' ' << device.graphicsMemoryMB << ' ' << device.processorCores << '\n';
+    out_ << "device " << device.systemMemoryMB << ' ' << device.graphicsMemoryMB << ' '
+         << device.processorCores << '\n';
     out_ << "screen " << screenWidth << ' ' << screenHeight << '\n';
     SaveLines(out_, "save", start);
 }
 
 void ReplayWriter::Event(const ReplayEvent& e) {
     switch (e.kind) {
-        case ReplayEvent::Kind::Frame: out_ << "frame " << e.frame << ' ' << ExactNumber(e.dt) << '\n'; break;
-        case ReplayEvent::Kind::Command: out_ << e.text << '\n'; break;
-        case ReplayEvent::Kind::Request: out_ << "request " << Word(e.text) << '\n'; break;
-        case ReplayEvent::Kind::Screen: out_ << "screen " << e.width << ' ' << e.height << '\n'; break;
-        case ReplayEvent::Kind::Focus: out_ << "focus " << (e.focused ? "true" : "false") << '\n'; break;
+        case ReplayEvent::Kind::Frame:
+            out_ << "frame " << e.frame << ' ' << ExactNumber(e.dt) << '\n';
+            break;
+        case ReplayEvent::Kind::Command:
+            out_ << e.text << '\n';
+            break;
+        case ReplayEvent::Kind::Request:
+            out_ << "request " << Word(e.text) << '\n';
+            break;
+        case ReplayEvent::Kind::Screen:
+            out_ << "screen " << e.width << ' ' << e.height << '\n';
+            break;
+        case ReplayEvent::Kind::Focus:
+            out_ << "focus " << (e.focused ? "true" : "false") << '\n';
+            break;
     }
 }
 
@@ -410,11 +434,16 @@ std::string ExactNumber(double value) {
 
 const char* PhaseName(tv::TouchPhase phase) {
     switch (phase) {
-        case tv::TouchPhase::Began: return "began";
-        case tv::TouchPhase::Moved: return "moved";
-        case tv::TouchPhase::Stationary: return "stationary";
-        case tv::TouchPhase::Ended: return "ended";
-        case tv::TouchPhase::Canceled: return "canceled";
+        case tv::TouchPhase::Began:
+            return "began";
+        case tv::TouchPhase::Moved:
+            return "moved";
+        case tv::TouchPhase::Stationary:
+            return "stationary";
+        case tv::TouchPhase::Ended:
+            return "ended";
+        case tv::TouchPhase::Canceled:
+            return "canceled";
     }
     return "began";
 }

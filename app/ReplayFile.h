@@ -60,8 +60,8 @@ struct ReplayEvent {
     std::string text;         ///< Command: the automation line; Request: the scene's name
     int width = 0;            ///< Screen, pixels
     int height = 0;
-    bool focused = false;     ///< Focus
-    int line = 0;             ///< where it stands in the file (0 for events not read from one)
+    bool focused = false;  ///< Focus
+    int line = 0;          ///< where it stands in the file (0 for events not read from one)
 
     bool operator==(const ReplayEvent& o) const {
         return kind == o.kind && frame == o.frame && dt == o.dt && text == o.text && width == o.width &&
@@ -85,13 +85,13 @@ struct Replay {
 
 /// A replay file that cannot be played: "FILE:LINE: what is wrong" ("FILE: …" when no line is to blame).
 class ReplayError : public std::runtime_error {
-public:
+  public:
     ReplayError(const std::string& file, int line, const std::string& what)
         : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
           line_(line) {}
     int line() const { return line_; }
 
-private:
+  private:
     int line_;
 };
 
@@ -103,14 +103,14 @@ Replay ReadReplayFile(const std::string& path);
 /// Writes a replay's lines as a session goes. Frames are written as given: merging runs of
 /// frames is the caller's choice.
 class ReplayWriter {
-public:
+  public:
     explicit ReplayWriter(std::ostream& out) : out_(out) {}
     void Header(const Options& options, const DeviceFigures& device, int screenWidth, int screenHeight,
                 const SaveState& start);
     void Event(const ReplayEvent& event);
     void End(const SaveState& final, std::uint64_t frames, const std::string& digest);
 
-private:
+  private:
     std::ostream& out_;
 };
 

@@ -15,7 +15,9 @@
 namespace app {
 
 Replayer::Replayer(Replay replay, std::string name)
-    : replay_(std::move(replay)), name_(std::move(name)), screenWidth_(replay_.screenWidth),
+    : replay_(std::move(replay)),
+      name_(std::move(name)),
+      screenWidth_(replay_.screenWidth),
       screenHeight_(replay_.screenHeight) {}
 
 Options Replayer::RunOptions(const Options& given) const {
@@ -39,7 +41,8 @@ void Replayer::Prepare() {
         try {
             CreateSave(start);
         } catch (const std::exception& e) {
-            throw std::runtime_error(name_ + ": cannot make the save the recording started from: " + e.what());
+            throw std::runtime_error(name_ +
+                                     ": cannot make the save the recording started from: " + e.what());
         }
     } else if (const std::string difference = SaveDifference(start, found); !difference.empty()) {
         throw std::runtime_error(name_ + ": the save in " + DbScript::SavePath() +
@@ -57,28 +60,36 @@ void Replayer::HoldScreen() const {
 
 void Replayer::Apply(const ReplayEvent& e) {
     switch (e.kind) {
-        case ReplayEvent::Kind::Frame: return;
-        case ReplayEvent::Kind::Request: tv::Engine::Current().RequestScene(e.text); return;
+        case ReplayEvent::Kind::Frame:
+            return;
+        case ReplayEvent::Kind::Request:
+            tv::Engine::Current().RequestScene(e.text);
+            return;
         case ReplayEvent::Kind::Screen:
             screenWidth_ = e.width;
             screenHeight_ = e.height;
             HoldScreen();
             return;
-        case ReplayEvent::Kind::Focus: tv::Application::SetFocused(e.focused); return;
-        case ReplayEvent::Kind::Command: break;
+        case ReplayEvent::Kind::Focus:
+            tv::Application::SetFocused(e.focused);
+            return;
+        case ReplayEvent::Kind::Command:
+            break;
     }
     if (!automation_) throw std::logic_error("a replay runs commands only once attached to the automation");
     // A command that failed when it was recorded fails again here: worth a line, not a stop.
     const nlohmann::json answer = nlohmann::json::parse(automation_->Execute(e.text));
     if (!answer.value("ok", false)) {
-        tv::Log::Warning(name_ + ":" + std::to_string(e.line) + ": " + answer.value("error", std::string("failed")));
+        tv::Log::Warning(name_ + ":" + std::to_string(e.line) + ": " +
+                         answer.value("error", std::string("failed")));
     }
 }
 
 double Replayer::NextFrame() {
     const auto& events = replay_.events;
     while (next_ < events.size() && events[next_].kind != ReplayEvent::Kind::Frame) Apply(events[next_++]);
-    if (next_ >= events.size()) throw std::runtime_error(name_ + ": the game ran a frame the recording does not have");
+    if (next_ >= events.size())
+        throw std::runtime_error(name_ + ": the game ran a frame the recording does not have");
     const ReplayEvent& frame = events[next_];
     if (++framesRun_ == frame.frame) ++next_;
     HoldScreen();

@@ -15,7 +15,7 @@ namespace app {
 class Automation;
 
 class Replayer {
-public:
+  public:
     /// A replay already read and checked whole; `name` (its file) names it in messages.
     Replayer(Replay replay, std::string name);
 
@@ -38,7 +38,7 @@ public:
     /// {"ok":true,"frames":N,"digest":"…"}, or with "ok":false and an "error" saying what differs.
     nlohmann::ordered_json Finish();
 
-private:
+  private:
     void Apply(const ReplayEvent& e);
 
     Replay replay_;

@@ -10,21 +10,27 @@
 namespace app {
 namespace {
 
-constexpr SaveValue kSavedValues[] = {SaveValue::Lifecount, SaveValue::UnlockLevels, SaveValue::Rated, SaveValue::Image,
-                                      SaveValue::Pistol,    SaveValue::Rifle,        SaveValue::Power};
+constexpr SaveValue kSavedValues[] = {SaveValue::Lifecount, SaveValue::UnlockLevels, SaveValue::Rated,
+                                      SaveValue::Image,     SaveValue::Pistol,       SaveValue::Rifle,
+                                      SaveValue::Power};
 
 std::string Describe(const SaveState& s) {
     switch (s.kind) {
-        case SaveState::Kind::None: return "no save";
-        case SaveState::Kind::Unreadable: return "an unreadable save (" + s.reason + ")";
-        case SaveState::Kind::Values: break;
+        case SaveState::Kind::None:
+            return "no save";
+        case SaveState::Kind::Unreadable:
+            return "an unreadable save (" + s.reason + ")";
+        case SaveState::Kind::Values:
+            break;
     }
     return "a save";
 }
 
 }  // namespace
 
-std::span<const SaveValue> SavedValues() { return kSavedValues; }
+std::span<const SaveValue> SavedValues() {
+    return kSavedValues;
+}
 
 SaveState ReadSaveState() {
     SaveState state;

@@ -10,7 +10,7 @@ namespace app {
 namespace {
 
 class Fnv1a {
-public:
+  public:
     void Bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) {
@@ -30,7 +30,7 @@ public:
     }
     std::uint64_t value() const { return value_; }
 
-private:
+  private:
     std::uint64_t value_ = 14695981039346656037ull;
 };
 

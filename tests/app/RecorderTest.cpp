@@ -39,7 +39,7 @@ ReplayEvent Written(const std::string& text) {
 }
 
 class RecorderTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         LoadSceneText(kScene);
@@ -80,15 +80,15 @@ protected:
 
 TEST_F(RecorderTest, WritesTheCommandsThatChangeTheGameOnceTheirWordsAreChecked) {
     const char* lines[] = {
-        "touch 0 began 0.1 +719.9",        // written with every bit of the float it queued
-        "touch 0 pressed 1 2",             // refused: nothing queued
+        "touch 0 began 0.1 +719.9",  // written with every bit of the float it queued
+        "touch 0 pressed 1 2",       // refused: nothing queued
         "key w down",
-        "key q down",                      // refused
-        "click Nowhere",                   // no such object
+        "key q down",     // refused
+        "click Nowhere",  // no such object
         "set Canvas/Label Text.text \"29\"",
         "set Canvas/Label Text.colour 1",  // no such field: nothing set
         "set Box Transform.position [0, 1, 0]",
-        "setstatic Nobody.count 1",        // no such static
+        "setstatic Nobody.count 1",  // no such static
         "get Canvas/Label Text.text",
         "find Player",
         "digest",
@@ -120,8 +120,9 @@ TEST_F(RecorderTest, FramesOfOneTimeTakeOneLineAndAChangedScreenComesBeforeItsFr
     screen.kind = ReplayEvent::Kind::Screen;
     screen.width = 1920;
     screen.height = 720;
-    const std::vector<ReplayEvent> expected = {Frame(3, 1.0 / 60.0), Written("key space down"), Frame(4, 1.0 / 60.0),
-                                               Frame(6, 0.25), screen, Frame(7, 0.25)};
+    const std::vector<ReplayEvent> expected = {
+        Frame(3, 1.0 / 60.0), Written("key space down"), Frame(4, 1.0 / 60.0), Frame(6, 0.25), screen,
+        Frame(7, 0.25)};
     EXPECT_EQ(r.events, expected);
     EXPECT_EQ(r.frames, 7u);
     EXPECT_EQ(r.options.seed, 7u) << "the seed in use, not the one asked for";
@@ -142,7 +143,8 @@ TEST_F(RecorderTest, AFocusLostAndRegainedBetweenTwoFramesIsWrittenAsBoth) {
     ReplayEvent lost, regained;
     lost.kind = regained.kind = ReplayEvent::Kind::Focus;
     regained.focused = true;
-    const std::vector<ReplayEvent> expected = {Frame(1, 0.1), lost, regained, Frame(2, 0.1), lost, Frame(4, 0.1)};
+    const std::vector<ReplayEvent> expected = {Frame(1, 0.1), lost, regained,
+                                               Frame(2, 0.1), lost, Frame(4, 0.1)};
     EXPECT_EQ(r.events, expected);
 }
 
@@ -159,7 +161,8 @@ TEST_P(SceneDigestChange, MovesTheDigest) {
     const app::SceneDigest before = app::DigestScene();
     EXPECT_EQ(before.objects, 4u);
     EXPECT_EQ(before.texts, 1u);
-    for (const char* reading : {"get Box", "get Canvas/Label Text", "find Player", "digest", "stats"}) Ok(reading);
+    for (const char* reading : {"get Box", "get Canvas/Label Text", "find Player", "digest", "stats"})
+        Ok(reading);
     EXPECT_EQ(app::DigestScene().value, before.value) << "reading changes nothing";
     Ok(GetParam().command);
     EXPECT_NE(app::DigestScene().value, before.value);

@@ -72,7 +72,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string SavePath(const std::string& dir) { return dir + "/StreamingAssets/Tarnvale.db"; }
+std::string SavePath(const std::string& dir) {
+    return dir + "/StreamingAssets/Tarnvale.db";
+}
 
 // "Table.Column=text" for every stored value; empty when the folder holds no save.
 std::vector<std::string> SaveOf(const std::string& dir) {
@@ -86,7 +88,7 @@ std::vector<std::string> SaveOf(const std::string& dir) {
 }
 
 class ReplayRunTest : public EngineTest {
-protected:
+  protected:
     std::string Folder(const std::string& name) {
         const std::string dir = dataDir() + "/" + name;
         fs::create_directories(dir);
@@ -105,8 +107,9 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         // The GL driver keeps a few allocations to the end of a windowed process, which a leak
         // check under the sanitizers would count; headless runs are checked in full.
-        GameRun run = RunTarnvale(dir, args, window ? std::vector<std::string>{"LSAN_OPTIONS=detect_leaks=0"}
-                                                    : std::vector<std::string>{});
+        GameRun run = RunTarnvale(
+            dir, args,
+            window ? std::vector<std::string>{"LSAN_OPTIONS=detect_leaks=0"} : std::vector<std::string>{});
         EXPECT_EQ(run.exitCode, 0) << run.log;
         for (const json& a : run.answers) EXPECT_TRUE(a.value("ok", false)) << a.dump() << "\n" << run.log;
         return run;
@@ -151,7 +154,8 @@ TEST_F(ReplayRunTest, APlayedSessionReplaysToTheSameDigestAndSave) {
     const std::vector<std::string> save = SaveOf(recorded);
     ASSERT_EQ(save.size(), 7u);
     EXPECT_EQ(SaveOf(replayed), save);
-    EXPECT_NE(std::find(save.begin(), save.end(), "Attack.Pistol=28"), save.end()) << "the shots are in the save";
+    EXPECT_NE(std::find(save.begin(), save.end(), "Attack.Pistol=28"), save.end())
+        << "the shots are in the save";
 }
 
 TEST_F(ReplayRunTest, AWindowedSessionAtRealFrameTimesReplaysHeadless) {
@@ -178,15 +182,17 @@ TEST_F(ReplayRunTest, ASessionBegunOnASaveReplaysIntoAnEmptyFolderFromTheMenu) {
     Record(played, kPlay, dataDir() + "/first.replay", kPlayOptions);
     // From the menu, on the save the first session left, through the loading screen into play.
     const std::string file = dataDir() + "/menu.replay";
-    const GameRun run = Record(played,
-                               {"frames 2", "click Canvas/PlayButton", "frames 705", "scene", "key d down", "frames 30",
-                                "call Player Player.AutoShootNo", "click Canvas/WeaponButton", "click Canvas/ShootButton", "frames 10", "load MainScene",
-                                "frames 2", "digest", "quit"},
-                               file, {"--seed", "11"});
+    const GameRun run =
+        Record(played,
+               {"frames 2", "click Canvas/PlayButton", "frames 705", "scene", "key d down", "frames 30",
+                "call Player Player.AutoShootNo", "click Canvas/WeaponButton", "click Canvas/ShootButton",
+                "frames 10", "load MainScene", "frames 2", "digest", "quit"},
+               file, {"--seed", "11"});
     ASSERT_EQ(run.answers.size(), 14u) << run.log;
     EXPECT_EQ(run.answers[3]["scene"], "GameScene");
     const std::string text = ReadAll(file);
-    EXPECT_NE(text.find("save Attack.Pistol \"28\"\n"), std::string::npos) << "it began on the first session's save";
+    EXPECT_NE(text.find("save Attack.Pistol \"28\"\n"), std::string::npos)
+        << "it began on the first session's save";
     EXPECT_NE(text.find("\nrequest MainScene\n"), std::string::npos);
 
     EXPECT_EQ(ReplayedDigest(Replay(empty, file)), run.answers[12]["digest"]);
@@ -216,7 +222,8 @@ TEST_F(ReplayRunTest, ARecordingIsNeverWrittenOverItsOwnScript) {
     const std::string dir = Folder("run");
     const std::string script = dir + "/script.txt";
     std::ofstream(script) << "frames 1\nquit\n";
-    const GameRun run = RunTarnvale(dir, {"--headless", "--data-dir", dir, "--script", script, "--record", script});
+    const GameRun run =
+        RunTarnvale(dir, {"--headless", "--data-dir", dir, "--script", script, "--record", script});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.log.find("--record would write over the --script file"), std::string::npos) << run.log;
     EXPECT_EQ(ReadAll(script), "frames 1\nquit\n");
@@ -247,16 +254,21 @@ std::string ReplaceFirst(const std::string& text, const std::string& what, const
 const BadReplayCase kBadReplays[] = {
     {"Truncated", [](const std::string& t) { return DropLast(t); }, "without its end line: it is cut short"},
     {"CutInsideALine", [](const std::string& t) { return t.substr(0, t.size() - 3); }, "no line end"},
-    {"AnotherVersion", [](const std::string& t) { return ReplaceFirst(t, "tarnvale-replay 1", "tarnvale-replay 7"); },
+    {"AnotherVersion",
+     [](const std::string& t) { return ReplaceFirst(t, "tarnvale-replay 1", "tarnvale-replay 7"); },
      ":1: replay format version \"7\"; this build reads version 1"},
-    {"MalformedLine", [](const std::string& t) { return ReplaceFirst(t, "\nkey w down\n", "\nkey w sideways\n"); },
+    {"MalformedLine",
+     [](const std::string& t) { return ReplaceFirst(t, "\nkey w down\n", "\nkey w sideways\n"); },
      "key NAME takes down or up"},
-    {"UnknownEvent", [](const std::string& t) { return ReplaceFirst(t, "\nkey w down\n", "\nwarp 10 0 10\n"); },
+    {"UnknownEvent",
+     [](const std::string& t) { return ReplaceFirst(t, "\nkey w down\n", "\nwarp 10 0 10\n"); },
      "unknown event \"warp\""},
-    {"FramesOutOfOrder", [](const std::string& t) { return ReplaceFirst(t, "\nframe 6 ", "\nframe 999999 "); },
+    {"FramesOutOfOrder",
+     [](const std::string& t) { return ReplaceFirst(t, "\nframe 6 ", "\nframe 999999 "); },
      "frames are out of order"},
     {"AnotherSaveInTheFolder", [](const std::string& t) { return t; },
-     "is not the one the recording started from (found a save, expected no save); replay into an empty --data-dir"},
+     "is not the one the recording started from (found a save, expected no save); replay into an empty "
+     "--data-dir"},
 };
 
 class ReplayRunBadFile : public ReplayRunTest, public ::testing::WithParamInterface<BadReplayCase> {};
