@@ -29,7 +29,8 @@ Game::Game(const Options& options) : options_(options) {
     const bool watched = !options_.headless && !offscreen;
     tv::AudioSystem::useDevice = watched;
     if (tv::AudioSystem::useDevice) engine_->GetSystem<tv::AudioSystem>();
-    tv::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
+    seed_ = options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
+    tv::Random::Seed(seed_);
     if (!options_.dataDir.empty()) tv::Device::SetDataDir(options_.dataDir);
     tv::Device::SetInternetReachability(tv::ParseReachability(options_.network));
     tv::Device::SetOpensAddresses(watched);
