@@ -19,4 +19,10 @@ struct GameRun {
 GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& lines,
                 const std::vector<std::string>& extra = {});
 
+/// `tarnvale ARGS…` exactly as given (a window with SDL_VIDEODRIVER=offscreen, a replay …), with
+/// `env` ("NAME=value") added to its environment; its standard output and error are kept in
+/// files under `workDir`.
+GameRun RunTarnvale(const std::string& workDir, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env = {});
+
 }  // namespace tvtest

@@ -115,7 +115,9 @@ J GiftVideo() {
 J GiftCongrats() {
     // Opens above the gift offer, whose backdrop already dims the game.
     J panel = Backdrop(hud::GiftCongratsPanel, 0.2f);
-    J win = Window(600, 360);
+    // Opaque and a little larger than the offer's window, whose words would show through.
+    J win = Window(680, 440);
+    win["components"].back()["color"] = Rgba(0.09f, 0.1f, 0.14f, 1);
     AddChild(win, Label("Title", "CONGRATULATIONS!", 44, kTitleColor, 110, 560, 66));
     AddChild(win, Label("Message", "You got 15 pistol bullets, 15 shotgun bullets and 2 power attacks.", 26,
                         kTextColor, 10, 540, 90));
@@ -148,7 +150,10 @@ J PeopleCount() {
 
 J ErrorMessage() {
     J panel = Backdrop(hud::ErrorMessagePanel, 0.5f);
-    J win = Window(600, 340);
+    // It opens over the lose panel or the gift offer: opaque and as large as they are, so their
+    // words do not show through.
+    J win = Window(680, 500);
+    win["components"].back()["color"] = Rgba(0.09f, 0.1f, 0.14f, 1);
     AddChild(win, Label("Title", "SORRY", 44, Rgba(1, 0.5f, 0.4f), 100, 540, 64));
     J text = Ui(Leaf(hud::ErrorMessageText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 10, 540, 90));
     AddComp(text, Txt("", 28, kTextColor));
