@@ -1,4 +1,4 @@
-// The game binary at level 1, played by the small bot of ScenarioBot.h: it takes
+// The game binary at level 1, played by a small bot through the automation interface: it takes
 // the pistol, walks to the mission and into its respawn trigger, and turns the follow camera (by
 // drags on the right of the screen) onto the nearest zombie, so that auto-shoot kills the wave
 // and then the guards. The trapped person is freed into "ReleasedPeople", the people counter
@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "GameSession.h"
-#include "ScenarioBot.h"
+#include "MissionBot.h"
 #include "hud/SceneNames.h"
 #include "savedata/EncryptandDecrypt.h"
 #include "savedata/SaveStore.h"
@@ -22,6 +22,7 @@ using nlohmann::json;
 namespace object = names::object;
 namespace tag = names::tag;
 namespace hud = names::hud;
+using namespace bot;
 
 class MissionFightRunTest : public EngineTest {};
 

@@ -2,7 +2,7 @@
 // level 0, the mission's zombies shot down, the freed person following into the safe house, the
 // winning panel's NEXT, the scene between levels, and level 1 loaded from the save.
 //
-// The bot (ScenarioBot.h) plays with the joystick's keys, camera drags and button presses; it
+// The bot (MissionBot.h) plays with the joystick's keys, camera drags and button presses; it
 // reads positions and states to decide where to go, and sets nothing.
 #include <sstream>
 #include <string>
@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "GameSession.h"
-#include "ScenarioBot.h"
+#include "MissionBot.h"
 #include "hud/SceneNames.h"
 #include "support/EngineFixture.h"
 
@@ -21,6 +21,7 @@ using nlohmann::json;
 namespace object = names::object;
 namespace tag = names::tag;
 namespace hud = names::hud;
+using namespace bot;
 
 class RescueRunTest : public EngineTest {};
 
