@@ -1,8 +1,26 @@
 #include <CLI/CLI.hpp>
 
+#include <sstream>
+
 #include "app/Options.h"
 
 namespace app {
+namespace {
+
+bool ParseBotLevels(const std::string& text, Options& o) {
+    int first = 0, last = 0;
+    char dash = 0;
+    std::istringstream in(text);
+    if (!(in >> first)) return false;
+    last = first;
+    if (in >> dash && (dash != '-' || !(in >> last))) return false;
+    if (in >> dash || first < 0 || last < first) return false;
+    o.botFirst = first;
+    o.botLast = last;
+    return true;
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Tarnvale: cross a zombie-held map, free the trapped and lead them to the safe house."};
@@ -22,6 +40,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     cli.add_option("--device-class", o.deviceClass,
                    "Measure the device as a typical phone of this class: low, middle or high (default: this one)")
         ->check(CLI::IsMember({"low", "middle", "high"}));
+    cli.add_flag("--bot", o.bot, "Headless: the bot plays from the start menu, one JSON line a level");
+    std::string botLevels;
+    cli.add_option("--bot-levels", botLevels, "Levels the bot plays, FIRST-LAST or one level (default 0-16)");
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
     try {
@@ -30,6 +51,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     if (*seedOpt) o.seed = seed;
+    if (!botLevels.empty() && !ParseBotLevels(botLevels, o)) {
+        std::fprintf(stderr, "--bot-levels takes FIRST-LAST or one level, each 0 or more, got \"%s\"\n", botLevels.c_str());
+        return 2;
+    }
+    if (o.bot && !o.headless) {
+        std::fprintf(stderr, "--bot runs headless: add --headless\n");
+        return 2;
+    }
+    if (o.bot && o.botFirst > 0) {
+        // A fresh save starts at level 0: a later first level starts in its play scene.
+        o.level = o.botFirst;
+        o.scene = "GameScene";
+    }
     if (*levelOpt) o.level = level;
     if (o.headless && !o.screenshot.empty()) {
         std::fprintf(stderr, "--screenshot needs a window: leave out --headless (SDL_VIDEODRIVER=offscreen works)\n");

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Automation.h"
+#include "app/Bot.h"
 #include "app/Game.h"
 #include "app/Loops.h"
 #include "app/ScriptReader.h"
@@ -46,6 +47,7 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     Automation automation(host);
+    if (options.bot) return RunBot(options, automation, host);
     std::string line;
     while (!automation.quitRequested() && !tv::Application::quitRequested() && reader.Next(line)) {
         std::string answer = automation.Execute(line);
