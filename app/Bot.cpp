@@ -73,6 +73,7 @@ class LevelPlayer {
     int blocked_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
     std::string counter_;
+    std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
     // Progress: where the player stood and what was done, every 30 s of game time.
     std::deque<std::tuple<double, glm::vec3, int, std::string>> marks_;
 };
@@ -132,6 +133,10 @@ bool LevelPlayer::Panels() {
         return true;
     }
     if (b_.Shown(hud::LosePanel)) {
+        std::string seen;
+        for (const std::string& t : trace_) seen += "\n  " + t;
+        tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": died; lately:" + seen);
+        trace_.clear();
         if (b_.Shown(hud::UseLifeButton)) {
             b_.Click(hud::UseLifeButton);
             ++report_.livesUsed;
@@ -221,6 +226,14 @@ std::optional<glm::vec3> LevelPlayer::NearestTagged(std::initializer_list<const 
 void LevelPlayer::Tick() {
     if (Panels()) return;
     if (b_.Read(object::Player, "Player.Dead") == true || !b_.Shown(hud::Joystick)) {
+        const auto at = b_.Position(object::Player);
+        char line[160];
+        std::snprintf(line, sizeof line, "t %.1f waiting at %.1f %.1f %.1f dead %d fall %d health %.0f",
+                      b_.gameSeconds() - start_, at->x, at->y, at->z, b_.Read(object::Player, "Player.Dead") == true,
+                      b_.Read(object::Player, "Player.fall") == true,
+                      b_.Read(object::Player, "HealthScript.Hitpoint").get<float>());
+        trace_.push_back(line);
+        if (trace_.size() > 25) trace_.pop_front();
         Wait(10);  // falling, the lose panel on its way, or the walk into the safe house
         return;
     }
@@ -260,6 +273,12 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     const Zombie* near = Nearest(living, true);
     const float nearest = near ? Flat(near->position, me) : 1e9f;
     const bool armed = pistol_ > 0 || shotgun_ > 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "t %.1f at %.1f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f sees %d fall %d",
+                  b_.gameSeconds() - start_, me.x, me.z, health, pistol_, shotgun_, living.size(), nearest,
+                  SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
+    trace_.push_back(line);
+    if (trace_.size() > 25) trace_.pop_front();
 
     // Low on health or bullets, with no zombie about: to the nearest drink or box of bullets.
     if (nearest > 12) {
