@@ -254,6 +254,9 @@ void LevelPlayer::Tick() {
         if (!moved && k0 == kills && c0 == counter && !atFront_) {
             report_.reason = "stuck";
             done_ = true;
+            std::string seen;
+            for (const std::string& t : trace_) seen += "\n  " + t;
+            tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": stuck; lately:" + seen);
             return;
         }
     }
