@@ -277,8 +277,8 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     const float nearest = near ? Flat(near->position, me) : 1e9f;
     const bool armed = pistol_ > 0 || shotgun_ > 0;
     char line[200];
-    std::snprintf(line, sizeof line, "t %.1f at %.1f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f sees %d fall %d",
-                  b_.gameSeconds() - start_, me.x, me.z, health, pistol_, shotgun_, living.size(), nearest,
+    std::snprintf(line, sizeof line, "t %.1f at %.1f %.2f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f sees %d fall %d",
+                  b_.gameSeconds() - start_, me.x, me.y, me.z, health, pistol_, shotgun_, living.size(), nearest,
                   SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
     trace_.push_back(line);
     if (trace_.size() > 25) trace_.pop_front();
