@@ -3,9 +3,27 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sstream>
+
 #include "app/Options.h"
 
 namespace app {
+namespace {
+
+bool ParseBotLevels(const std::string& text, Options& o) {
+    int first = 0, last = 0;
+    char dash = 0;
+    std::istringstream in(text);
+    if (!(in >> first)) return false;
+    last = first;
+    if (in >> dash && (dash != '-' || !(in >> last))) return false;
+    if (in >> dash || first < 0 || last < first) return false;
+    o.botFirst = first;
+    o.botLast = last;
+    return true;
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
     CLI::App cli{"Tarnvale: cross a zombie-held map, free the trapped and lead them to the safe house."};
@@ -29,6 +47,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                                   "Stand-in rewarded videos: ready (play to the end), unready (never ready), "
                                   "fail (fail to show) or close (closed after 1 s)")
                        ->check(CLI::IsMember({"ready", "unready", "fail", "close"}));
+    auto* botOpt = cli.add_flag("--bot", o.bot, "Headless: the bot plays from the start menu, one JSON line a level");
+    std::string botLevels;
+    auto* botLevelsOpt =
+        cli.add_option("--bot-levels", botLevels, "Levels the bot plays, FIRST-LAST or one level (default 0-16)");
     auto* widthOpt = cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     auto* heightOpt = cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
     auto* recordOpt = cli.add_option("--record", o.record, "Write every input of the session to this replay file");
@@ -36,7 +58,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
                                      "Play this replay file back (with --headless: without a window) and compare its end");
     // A replay brings the run's own settings; only the folder and the window are chosen anew.
     for (CLI::Option* shaping : {recordOpt, scriptOpt, seedOpt, dtOpt, sceneOpt, levelOpt, networkOpt, deviceOpt, adsOpt,
-                                 screenshotOpt, framesOpt, widthOpt, heightOpt}) {
+                                 screenshotOpt, framesOpt, widthOpt, heightOpt, botOpt, botLevelsOpt}) {
         replayOpt->excludes(shaping);
     }
     try {
@@ -45,6 +67,19 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
         return cli.exit(e);
     }
     if (*seedOpt) o.seed = seed;
+    if (!botLevels.empty() && !ParseBotLevels(botLevels, o)) {
+        std::fprintf(stderr, "--bot-levels takes FIRST-LAST or one level, each 0 or more, got \"%s\"\n", botLevels.c_str());
+        return 2;
+    }
+    if (o.bot && !o.headless) {
+        std::fprintf(stderr, "--bot runs headless: add --headless\n");
+        return 2;
+    }
+    if (o.bot && o.botFirst > 0) {
+        // A fresh save starts at level 0: a later first level starts in its play scene.
+        o.level = o.botFirst;
+        o.scene = "GameScene";
+    }
     if (*levelOpt) o.level = level;
     if (!o.record.empty() && !o.script.empty() && o.script != "-") {
         // The recording is made before the script is read: it would wipe the script out.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Automation.h"
+#include "app/Bot.h"
 #include "app/Game.h"
 #include "app/Loops.h"
 #include "app/Recorder.h"
@@ -69,6 +70,8 @@ int RunHeadless(const Options& options, Replayer* replayer) {
             const auto result = replayer->Finish();
             Answer(result.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
             code = result["ok"].get<bool>() ? 0 : 1;
+        } else if (options.bot) {
+            code = RunBot(options, automation, host);
         } else {
             std::string line;
             while (!automation.quitRequested() && !tv::Application::quitRequested() && reader->Next(line)) {

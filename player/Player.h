@@ -307,6 +307,9 @@ private:
     void NextLevel();
     /// Game time at which LoctionAllocation last put the player at a new place (2 m up).
     double PlacedTime = -1e9;
+    /// Put at a new place and not on the ground since: the drop onto it is no fall (for at most
+    /// kLongestSettle seconds, so that a place over a hole still ends in a fall).
+    bool Settling = false;
 
     /// The target of a reference field, or an error naming the field.
     template <class T>

@@ -210,5 +210,25 @@ TEST_F(SurvivalTest, TheDropOntoTheNewPlaceAfterComingBackIsNoFall) {
     EXPECT_TRUE(player().fall);
 }
 
+TEST_F(SurvivalTest, ASlowDropOntoTheNewPlaceIsNoFallUntilThePlayerStands) {
+    Begin();
+    Step(30);
+    player().PlayerBack();
+    const glm::vec3 above{0, 3, 40};
+    for (int i = 0; i < 90; ++i) {  // 1.5 s still coming down, past the first second
+        PlayerAt(above);
+        Step();
+    }
+    Volume<GroundObjTrigger>("Below", above, {4, 3, 4});
+    Step();
+    EXPECT_FALSE(player().fall) << "not yet on the ground since being put here";
+
+    StepSeconds(4);  // over a hole the drop still ends in a fall
+    Volume<GroundObjTrigger>("Deep", kHigh, {4, 3, 4});
+    PlayerAt(kHigh);
+    Step();
+    EXPECT_TRUE(player().fall);
+}
+
 }  // namespace
 }  // namespace tvtest
