@@ -7,46 +7,22 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "frontend/LoadingScript.h"
+#include "PlayerSceneBench.h"
 #include "hud/SceneNames.h"
 #include "people/People.h"
 #include "people/SafeZoneTrigger.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/device/Device.h"
 #include "platform/scenefile/Fields.h"
-#include "player/PlayerSceneJson.h"
-#include "savedata/DbScript.h"
 
 namespace {
 
 using tvtest::Json;
 
-class PeopleBench {
+class PeopleBench : public tvbench::PlayerSceneBench {
   public:
-    explicit PeopleBench(int people) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        tv::Log::SetConsole(false);
-        tv::Random::Seed(1);
-        dir_ = (std::filesystem::temp_directory_path() / "tarnvale-bench-people").string();
-        std::filesystem::remove_all(dir_);
-        tv::Device::SetDataDir(dir_);
-        engine_ = std::make_unique<tv::Engine>();
-        engine_->ResetScene("Bench");
-        DbScript::DataBaseConnection();
-        DbScript::CreateTable();
-        LoadingScript::Level = 1;
-        tvtest::RegisterPlayerTemplates();
-
+    explicit PeopleBench(int people) : PlayerSceneBench("tarnvale-bench-people", 1) {
         Json scene = tvtest::PlayerSceneJson();
         Json group = {{"name", names::tag::ReleasedPeople},
                       {"tag", names::tag::ReleasedPeople},
@@ -76,24 +52,7 @@ class PeopleBench {
         tv::Object& player = tv::Object::RequireWithTag(names::tag::PlayerHeadGo, "the benchmark");
         player.transform().SetPosition({0, 0, 0});
     }
-    ~PeopleBench() {
-        engine_.reset();
-        std::filesystem::remove_all(dir_);
-        tv::Device::Reset();
-        SafeZoneTrigger::EntryStart = false;
-    }
-
-    void Frame() { engine_->Frame(tv::Time::fixedDeltaTime); }
-    static std::string FirstError() {
-        for (const std::string& line : tv::Log::Lines()) {
-            if (line.rfind("error: ", 0) == 0) return line;
-        }
-        return {};
-    }
-
-  private:
-    std::string dir_;
-    std::unique_ptr<tv::Engine> engine_;
+    ~PeopleBench() { SafeZoneTrigger::EntryStart = false; }
 };
 
 void BM_Following(benchmark::State& state) {

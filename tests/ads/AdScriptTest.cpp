@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "player/HealthScript.h"
 #include "player/Player.h"
-#include "savedata/SaveFixture.h"
+#include "support/PlaySceneFixture.h"
 
 namespace tvtest {
 namespace {
@@ -51,35 +51,19 @@ struct GameState {
     bool operator==(const GameState&) const = default;
 };
 
-class AdScriptTest : public SaveTest {
+class AdScriptTest : public PlaySceneTest {
   protected:
     void SetUp() override {
-        SaveTest::SetUp();
+        PlaySceneTest::SetUp();
         auto backend = std::make_unique<ScriptedVideo>();
         video = backend.get();
         tv::RewardedVideo::Get().SetBackend(std::move(backend));
     }
     void TearDown() override {
         tv::Time::timeScale = 1;
-        SaveTest::TearDown();
+        PlaySceneTest::TearDown();
     }
-    void Start(int level) {
-        MakeSave();
-        LoadingScript::Level = level;
-        LoadScene(names::GameScene);
-        Step(3);
-    }
-    /// Inactive objects included.
-    tv::Object& Find(const std::string& path) {
-        tv::Object* o = tv::FindByPath(engine().roots(), path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
-    bool Shown(const char* path) { return Find(path).activeSelf(); }
-    tv::Text& TextAt(const char* path) { return *Find(path).GetComponent<tv::Text>(); }
-    Player& ThePlayer() { return Player::Find("the test"); }
     AdScript& Ads() { return AdScript::Instance(); }
-    void Click(const char* path) { Ok(std::string("click ") + path); }
     void SetCounters(const std::vector<std::string>& pistolShotgunPower) {
         TextAt(hud::txtPistolBullets).text = pistolShotgunPower[0];
         TextAt(hud::txtShotGunBullets).text = pistolShotgunPower[1];

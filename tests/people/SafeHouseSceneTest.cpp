@@ -13,7 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scenefile/SceneRefs.h"
 #include "player/Player.h"
-#include "savedata/SaveFixture.h"
+#include "support/PlaySceneFixture.h"
 #include "savedata/SaveStore.h"
 
 namespace tvtest {
@@ -23,25 +23,12 @@ namespace object = names::object;
 namespace tag = names::tag;
 using tv::Object;
 
-class SafeHouseScene : public SaveTest {
+class SafeHouseScene : public PlaySceneTest {
   protected:
     void SetUp() override {
-        SaveTest::SetUp();
-        MakeSave();
-        LoadingScript::Level = 0;
-        LoadScene(names::GameScene);
-        Step(3);
+        PlaySceneTest::SetUp();
+        Start(0);
     }
-    void TearDown() override {
-        LoadingScript::Level = 0;
-        SaveTest::TearDown();
-    }
-    Object& Find(const std::string& path) {
-        Object* o = tv::FindByPath(engine().roots(), path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
-    Player& ThePlayer() { return Player::Find("the test"); }
     /// The mission's person freed as a fight's end frees it, then the safe zone revealed.
     People& FreeThePersonAndRevealTheHouse() {
         Object& released = Find(tag::ReleasedPeople);

@@ -157,11 +157,7 @@ TEST_F(BarrelBlastRunTest, ABarrelShotAmongTheMissionsWaveThrowsAndHurtsTheZombi
               << " m; killed by the blast (all zombies): " << killed << "\n";
     EXPECT_FALSE(game.Get(object::Player, "Player.Dead").get<bool>());
 
-    // The start menu's table creation fails harmlessly once the tables exist; nothing else may.
-    std::istringstream log(game.Log());
-    for (std::string line; std::getline(log, line);)
-        if (line.rfind("[error]", 0) == 0 && line.find("already exists") == std::string::npos)
-            ADD_FAILURE() << line;
+    ExpectNoErrorsButExistingTables(game.Log());
 }
 
 }  // namespace

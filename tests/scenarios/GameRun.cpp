@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace tvtest {
 namespace {
 
@@ -29,6 +31,14 @@ GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& line
     std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", script};
     args.insert(args.end(), extra.begin(), extra.end());
     return RunTarnvale(dataDir, args);
+}
+
+GameRun RunGameOk(const std::string& dataDir, const std::vector<std::string>& lines,
+                  const std::vector<std::string>& extra) {
+    GameRun run = RunGame(dataDir, lines, extra);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    for (const nlohmann::json& a : run.answers) EXPECT_TRUE(a.value("ok", false)) << a.dump() << "\n" << run.log;
+    return run;
 }
 
 GameRun RunTarnvale(const std::string& workDir, const std::vector<std::string>& given,

@@ -3,7 +3,6 @@
 // drags on the right of the screen) onto the nearest zombie, so that auto-shoot kills the wave
 // and then the guards. The trapped person is freed into "ReleasedPeople", the people counter
 // shows the mission done, and the stored pistol bullets have followed the counter down.
-#include <sstream>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -58,11 +57,7 @@ TEST_F(MissionFightRunTest, AutoShootClearsTheWaveAndTheGuardsAndTheTrappedPerso
     const std::string save = dataDir() + "/StreamingAssets/Tarnvale.db";
     EXPECT_EQ(SaveStore::ReadInt(SaveValue::Pistol, save, EncryptandDecrypt()), left)
         << "the stored bullets followed the counter down";
-    // The start menu's table creation fails harmlessly once the tables exist; nothing else may.
-    std::istringstream log(game.Log());
-    for (std::string line; std::getline(log, line);)
-        if (line.rfind("[error]", 0) == 0 && line.find("already exists") == std::string::npos)
-            ADD_FAILURE() << line;
+    ExpectNoErrorsButExistingTables(game.Log());
 }
 
 }  // namespace

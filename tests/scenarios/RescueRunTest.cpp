@@ -4,7 +4,6 @@
 //
 // The bot (MissionBot.h) plays with the joystick's keys, camera drags and button presses; it
 // reads positions and states to decide where to go, and sets nothing.
-#include <sstream>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -99,11 +98,7 @@ TEST_F(RescueRunTest, AFreshSaveIsPlayedThroughLevelZeroIntoLevelOne) {
     EXPECT_EQ(game.Get(object::Player, "Player.LevelName"), 1);
     EXPECT_EQ(bot.Text(hud::txtPeopleSaveCount), "0/1");
 
-    // The start menu's table creation fails harmlessly once the tables exist; nothing else may.
-    std::istringstream log(game.Log());
-    for (std::string line; std::getline(log, line);)
-        if (line.rfind("[error]", 0) == 0 && line.find("already exists") == std::string::npos)
-            ADD_FAILURE() << line;
+    ExpectNoErrorsButExistingTables(game.Log());
 }
 
 }  // namespace

@@ -23,10 +23,6 @@ struct VideoRunCase {
 
 class VideoRunTest : public SaveTest, public ::testing::WithParamInterface<VideoRunCase> {};
 
-std::string Get(const char* path, const char* what = "Object.active") {
-    return std::string("get ") + path + " " + what;
-}
-
 TEST_P(VideoRunTest, TheLosePanelsVideo) {
     const VideoRunCase& c = GetParam();
     const GameRun run = RunGame(dataDir(),
@@ -34,19 +30,19 @@ TEST_P(VideoRunTest, TheLosePanelsVideo) {
                                     "frames 5",
                                     "call Player HealthScript.TakeDamage 100",
                                     "seconds 2.1",
-                                    Get(hud::LosePanel),
-                                    Get(hud::txtPistolBullets, "Text.text"),
+                                    GetLine(hud::LosePanel),
+                                    GetLine(hud::txtPistolBullets, "Text.text"),
                                     "log",
                                     std::string("click ") + hud::LoseVideoButton,
                                     "seconds 1",
                                     "get RewardedVideoOverlay/Screen/Video/Countdown Text.text",
                                     "seconds 2.1",
-                                    Get(hud::LosePanel),
+                                    GetLine(hud::LosePanel),
                                     "get Player Player.Dead",
                                     "get Player HealthScript.Hitpoint",
-                                    Get(hud::txtPistolBullets, "Text.text"),
-                                    Get(hud::ErrorMessagePanel),
-                                    Get(hud::ErrorMessageText, "Text.text"),
+                                    GetLine(hud::txtPistolBullets, "Text.text"),
+                                    GetLine(hud::ErrorMessagePanel),
+                                    GetLine(hud::ErrorMessageText, "Text.text"),
                                     "log",
                                     "quit",
                                 },
