@@ -1,6 +1,5 @@
 #include "app/Automation.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -9,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandWords.h"
+#include "app/Recorder.h"
+#include "app/SceneDigest.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -36,59 +37,6 @@ constexpr long long kMaxFramesPerCommand = 1'000'000;
 Words Args(const Words& words, std::size_t n, const char* usage) {
     if (words.size() != n + 1) throw CommandError(std::string("usage: ") + usage);
     return Words(words.begin() + 1, words.end());
-}
-
-double Number(const std::string& text, const std::string& what) {
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec == std::errc::result_out_of_range) throw CommandError(what + " is out of range, got " + Quoted(text));
-    if (ec != std::errc() || end != last || !std::isfinite(v)) {
-        throw CommandError(what + " must be a number, got " + Quoted(text));
-    }
-    return v;
-}
-
-long long WholeNumber(const std::string& text, const std::string& what, long long lowest, long long highest,
-                      const char* unit = "") {
-    const double v = Number(text, what);
-    if (v != std::floor(v) || v < static_cast<double>(lowest) || v > static_cast<double>(highest)) {
-        throw CommandError(what + " must be a whole number" + unit + " from " + std::to_string(lowest) + " to " +
-                           std::to_string(highest) + ", got " + Quoted(text));
-    }
-    return static_cast<long long>(v);
-}
-
-float Coordinate(const std::string& text, const std::string& what) {
-    const double v = Number(text, what);
-    if (std::abs(v) > std::numeric_limits<float>::max()) {
-        throw CommandError(what + " is out of range, got " + Quoted(text));
-    }
-    return static_cast<float>(v);
-}
-
-// A PATH, TAG or NAME word: as written, or the text of a JSON string ("Main Camera").
-std::string Name(const std::string& word) {
-    if (word.empty() || word[0] != '"') return word;
-    try {
-        return Json::parse(word).get<std::string>();
-    } catch (const std::exception&) {
-        throw CommandError("not a valid quoted name: " + Quoted(word));
-    }
-}
-
-// A JSON value word.
-Json Value(const std::string& word) {
-    if (tv::FindTooDeepJson(word) != std::string::npos) {
-        throw CommandError("a value nested deeper than " + std::to_string(tv::kMaxJsonDepth) + " levels");
-    }
-    try {
-        return Json::parse(word);
-    } catch (const std::exception&) {
-        throw CommandError("not valid JSON: " + Quoted(word));
-    }
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -296,6 +244,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
     if (cmd == "load") {
         const std::string name = Name(Args(words, 1, "load NAME")[0]);
         engine.RequestScene(name);
+        if (recorder_) recorder_->Request(name);
         tv::Engine::GuardReport report;
         host_.RunFrame();
         if (engine.activeSceneName() != name) {
@@ -313,6 +262,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         if (!click) throw CommandError("Button has no Click operation");
         // The bound operations run guarded inside the click; what they raise is the answer.
         const auto run = click->bind(button, {}, tv::NullRefContext());
+        if (recorder_) recorder_->Command(line);
         engine.StartPending();
         RunReported(run);
         return ok;
@@ -331,6 +281,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         } catch (const std::exception& e) {
             throw CommandError(type + "." + op + ": " + e.what());
         }
+        if (recorder_) recorder_->Command(line);
         // Like a button press: what has not started yet starts first.
         engine.StartPending();
         Json value;
@@ -372,19 +323,27 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         auto [type, field] = SplitMember(w[1]);
         tv::Object& o = Target(w[0]);
         const Json value = Value(w[2]);
+        // Written to the recording once the member is known to be there, before it changes.
+        auto record = [&] {
+            if (recorder_) recorder_->Command(line);
+        };
         try {
             if (IsObjectType(type)) {
-                ObjectMemberOf(type, field).set(o, value);
+                const ObjectMember& member = ObjectMemberOf(type, field);
+                record();
+                member.set(o, value);
                 return ok;
             }
             tv::Component& c = ComponentOf(o, type);
             if (field == "enabled") {
                 if (!value.is_boolean()) throw CommandError("enabled takes true or false");
+                record();
                 c.SetEnabled(value.get<bool>());
                 return ok;
             }
             const tv::FieldInfo& f = FieldOf(c, field);
             if (!f.set) throw CommandError(type + "." + field + " cannot be set");
+            record();
             f.set(c, value, AutomationRefs());
         } catch (const tv::FieldError& e) {
             throw CommandError(type + "." + field + ": " + e.what());
@@ -402,6 +361,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
             return ok;
         }
         const Json value = Value(w[1]);
+        if (recorder_) recorder_->Command(line);
         try {
             s->set(value);
         } catch (const tv::FieldError& e) {
@@ -424,7 +384,9 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         if (!known) {
             throw CommandError("PHASE is began, moved, stationary, ended or canceled, got " + Quoted(w[1]));
         }
-        tv::Input::QueueTouch(id, phase, {Coordinate(w[2], "X"), Coordinate(w[3], "Y")});
+        const glm::vec2 position{Coordinate(w[2], "X"), Coordinate(w[3], "Y")};
+        if (recorder_) recorder_->Touch(id, phase, position);
+        tv::Input::QueueTouch(id, phase, position);
         return ok;
     }
     if (cmd == "key") {
@@ -433,6 +395,7 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
             throw CommandError("unknown key " + Quoted(w[0]) + " (up, down, left, right, w, a, s, d, space, escape)");
         }
         if (w[1] != "down" && w[1] != "up") throw CommandError("key NAME takes down or up");
+        if (recorder_) recorder_->Key(w[0], w[1] == "down");
         tv::Input::QueueKey(w[0], w[1] == "down");
         return ok;
     }
@@ -450,6 +413,14 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
         ok["drawCalls"] = tv::Stats::drawCalls;
         ok["triangles"] = tv::Stats::triangles;
         ok["frameMs"] = tv::Stats::frameMs;
+        return ok;
+    }
+    if (cmd == "digest") {
+        Args(words, 0, "digest");
+        const SceneDigest digest = DigestScene();
+        ok["digest"] = digest.hex();
+        ok["objects"] = digest.objects;
+        ok["texts"] = digest.texts;
         return ok;
     }
     if (cmd == "screenshot") {

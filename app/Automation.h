@@ -36,10 +36,17 @@
 //   key NAME down|up         NAME is up, down, left, right, w, a, s, d, space or escape
 //   log                      -> lines logged since the last log
 //   stats                    -> objects, components, bodies, voices, drawCalls, triangles, frameMs
+//   digest                   -> digest (sixteen hexadecimal digits standing for the scene's name,
+//                            every object's name, active flag, world position and rotation and
+//                            local scale, and every Text's text; app/SceneDigest.h), objects, texts
 //   screenshot FILE          writes a PNG of the last drawn frame (windowed runs only)
 //   quit                     ends the run
 //
 // A call or click whose operation raises an error answers that error (it is logged as well).
+//
+// With --record, the commands that change the game between frames (touch, key, click, call,
+// set, setstatic, and the scene request of load) are written to the replay once their words
+// are checked; frames are written by the loop that runs them (app/Recorder.h).
 #include <cstdint>
 #include <string>
 
@@ -50,6 +57,8 @@ class Object;
 }
 
 namespace app {
+
+class Recorder;
 
 /// What the automation needs from the loop it runs in.
 class AutomationHost {
@@ -69,6 +78,8 @@ public:
     /// empty string (no answer); everything else one line of JSON.
     std::string Execute(const std::string& line);
     bool quitRequested() const { return quit_; }
+    /// Writes the commands that change the game to this recording (null: none).
+    void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
 
     /// PATH: an object path from the scene root, "#Tag" (first active object with the tag) or
     /// "@Type" (first object with a component of that type); null when nothing matches.
@@ -77,6 +88,7 @@ public:
 private:
     nlohmann::ordered_json Run(const std::string& line);
     AutomationHost& host_;
+    Recorder* recorder_ = nullptr;
     bool quit_ = false;
 };
 

@@ -1,5 +1,9 @@
 #include "app/CommandWords.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 #include "platform/scenefile/Fields.h"
 
 namespace app {
@@ -69,6 +73,55 @@ std::string Quoted(std::string_view text) {
     std::size_t size = kShownBytes - 3;
     while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
     return "\"" + std::string(text.substr(0, size)) + "...\"";
+}
+
+double Number(const std::string& text, const std::string& what) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (last - first > 1 && *first == '+' && first[1] != '-') ++first;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) throw WordError(what + " is out of range, got " + Quoted(text));
+    if (ec != std::errc() || end != last || !std::isfinite(v)) {
+        throw WordError(what + " must be a number, got " + Quoted(text));
+    }
+    return v;
+}
+
+long long WholeNumber(const std::string& text, const std::string& what, long long lowest, long long highest,
+                      const char* unit) {
+    const double v = Number(text, what);
+    if (v != std::floor(v) || v < static_cast<double>(lowest) || v > static_cast<double>(highest)) {
+        throw WordError(what + " must be a whole number" + unit + " from " + std::to_string(lowest) + " to " +
+                        std::to_string(highest) + ", got " + Quoted(text));
+    }
+    return static_cast<long long>(v);
+}
+
+float Coordinate(const std::string& text, const std::string& what) {
+    const double v = Number(text, what);
+    if (std::abs(v) > std::numeric_limits<float>::max()) throw WordError(what + " is out of range, got " + Quoted(text));
+    return static_cast<float>(v);
+}
+
+std::string Name(const std::string& word) {
+    if (word.empty() || word[0] != '"') return word;
+    try {
+        return nlohmann::json::parse(word).get<std::string>();
+    } catch (const std::exception&) {
+        throw WordError("not a valid quoted name: " + Quoted(word));
+    }
+}
+
+nlohmann::json Value(const std::string& word) {
+    if (tv::FindTooDeepJson(word) != std::string::npos) {
+        throw WordError("a value nested deeper than " + std::to_string(tv::kMaxJsonDepth) + " levels");
+    }
+    try {
+        return nlohmann::json::parse(word);
+    } catch (const std::exception&) {
+        throw WordError("not valid JSON: " + Quoted(word));
+    }
 }
 
 }  // namespace app

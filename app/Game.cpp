@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/DeviceClass.h"
+#include "platform/ads/RewardedVideo.h"
+#include "platform/ads/SimulatedVideo.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/device/Device.h"
@@ -27,10 +29,13 @@ Game::Game(const Options& options) : options_(options) {
     const bool watched = !options_.headless && !offscreen;
     tv::AudioSystem::useDevice = watched;
     if (tv::AudioSystem::useDevice) engine_->GetSystem<tv::AudioSystem>();
-    tv::Random::Seed(options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}())));
+    seed_ = options.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
+    tv::Random::Seed(seed_);
     if (!options_.dataDir.empty()) tv::Device::SetDataDir(options_.dataDir);
     tv::Device::SetInternetReachability(tv::ParseReachability(options_.network));
     tv::Device::SetOpensAddresses(watched);
+    engine_->GetSystem<tv::RewardedVideo>().SetBackend(
+        std::make_unique<tv::SimulatedVideo>(tv::ParseSimulatedVideoMode(options_.ads)));
     if (!options_.deviceClass.empty()) {
         const auto device = enemies::ParseDeviceClass(options_.deviceClass);
         if (!device) throw std::invalid_argument("unknown device class \"" + options_.deviceClass + "\"");

@@ -18,6 +18,12 @@ struct Options {
     int frames = 1;
     std::string network = "wifi";   ///< none, wifi or carrier
     std::string deviceClass;        ///< low, middle or high: the figures of such a phone; empty: the machine's
+    std::string ads = "ready";      ///< the stand-in video service: ready, unready, fail or close
+    std::string record;             ///< write the session's replay to this file
+    std::string replay;             ///< play this replay back instead of taking input
+    bool bot = false;               ///< play levels botFirst to botLast as a player would (app/Bot.h)
+    int botFirst = 0;
+    int botLast = 16;
     int width = 1280;
     int height = 720;
 };

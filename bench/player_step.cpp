@@ -5,66 +5,28 @@
 //    deflection on the ground: the controller's step, its ground query and the physics step.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
-#include "frontend/LoadingScript.h"
+#include "PlayerSceneBench.h"
 #include "hud/SceneNames.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/Random.h"
-#include "platform/core/Time.h"
-#include "platform/device/Device.h"
 #include "platform/scenefile/Fields.h"
-#include "player/PlayerSceneJson.h"
-#include "savedata/DbScript.h"
 
 namespace {
 
-/// A fresh engine, a save in a temporary folder and the level to start.
-class PlayerBench {
+/// The shared set-up, and the scene's text made once.
+class PlayerBench : public tvbench::PlayerSceneBench {
 public:
-    explicit PlayerBench(int level) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        tv::Log::SetConsole(false);
-        tv::Random::Seed(1);
-        dir_ = (std::filesystem::temp_directory_path() / "tarnvale-bench-player").string();
-        std::filesystem::remove_all(dir_);
-        tv::Device::SetDataDir(dir_);
-        engine_ = std::make_unique<tv::Engine>();
-        engine_->ResetScene("Bench");
-        DbScript::DataBaseConnection();
-        DbScript::CreateTable();
-        LoadingScript::Level = level;
-        tvtest::RegisterPlayerTemplates();
+    explicit PlayerBench(int level) : PlayerSceneBench("tarnvale-bench-player", level) {
         scene_ = tvtest::PlayerSceneJson().dump();
-    }
-    ~PlayerBench() {
-        engine_.reset();
-        std::filesystem::remove_all(dir_);
-        tv::Device::Reset();
     }
 
     void StartLevel() {
         tv::SceneFile::LoadFromText(scene_);
-        engine_->Frame(tv::Time::fixedDeltaTime);
-    }
-    void Frame() { engine_->Frame(tv::Time::fixedDeltaTime); }
-    /// The first error logged, or empty: a benchmark of a failing step measures nothing.
-    static std::string FirstError() {
-        for (const std::string& line : tv::Log::Lines()) {
-            if (line.rfind("error: ", 0) == 0) return line;
-        }
-        return {};
+        Frame();
     }
 
 private:
-    std::string dir_;
     std::string scene_;
-    std::unique_ptr<tv::Engine> engine_;
 };
 
 void BM_LevelStart(benchmark::State& state) {

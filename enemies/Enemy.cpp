@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "enemies/BlastSpin.h"
 #include "enemies/Target.h"
 #include "hud/GameSceneAudioSourceClips.h"
 #include "hud/SceneNames.h"
@@ -27,13 +28,6 @@ constexpr float kProbeLength = 2;    // units ahead, towards the player
 constexpr float kSpinSeconds = 4;
 
 using Clips = GameSceneAudioSourceClips;
-
-float SpinDegrees(const std::string& impact) {
-    if (impact == "CLOSE") return 20;
-    if (impact == "MEDIUM") return 10;
-    if (impact == "LONG") return 5;
-    return 0;
-}
 
 }  // namespace
 

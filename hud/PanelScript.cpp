@@ -190,7 +190,11 @@ void PanelScript::CloseGiftVideoPanel() {
 }
 
 void PanelScript::AdvertismentBtnClick() {
-    AdScript::Instance().ShowRewardAd();
+    // A gift video that was never finished leaves GiftProcess at 1; the lose panel's video must
+    // still bring the player back, not grant that gift.
+    AdScript& ads = AdScript::Instance();
+    ads.GiftProcess = 0;
+    ads.ShowRewardAd();
 }
 
 void PanelScript::GetGift() {

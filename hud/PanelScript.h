@@ -53,7 +53,8 @@ class PanelScript : public tv::Component {
     void AutoShootNo();
     void OpenGiftVideoPanel();
     void CloseGiftVideoPanel();
-    /// The lose panel's video: its reward brings the player back.
+    /// The lose panel's video: its reward brings the player back (never the gift: it clears
+    /// AdScript.GiftProcess first).
     void AdvertismentBtnClick();
     /// The gift offer's video.
     void GetGift();

@@ -228,6 +228,8 @@ inline constexpr char PeopleCountOkButton[] = "Canvas/PeopleCountPanel/Window/Ok
 inline constexpr char ErrorMessagePanel[] = "Canvas/ErrorMessagePanel";
 inline constexpr char ErrorMessageText[] = "Canvas/ErrorMessagePanel/Window/ErrorMessageText";
 inline constexpr char ErrorCloseButton[] = "Canvas/ErrorMessagePanel/Window/CloseButton";
+inline constexpr char WinningPanel[] = "Canvas/WinningPanel";
+inline constexpr char NextBtn[] = "Canvas/WinningPanel/NextBtn";
 }  // namespace hud
 
 }  // namespace names

@@ -45,11 +45,15 @@ class People : public tv::Component {
 
     /// Plays the line "Terrified", "SafeZone" or "Release" unless the person's voice is playing.
     void PlayAudio(const std::string& ClipName);
-    /// A barrel blast centred on `HitTransform` reached the person in ring `ImpactName`: it is
-    /// thrown away from the blast, harder the nearer the ring, and spins.
+    /// A barrel blast centred on `HitTransform` reached the person in ring `ImpactName`
+    /// ("CLOSE", "MEDIUM", "LONG"): a push away from it and 2 s of spinning.
     void PeopleHit(const tv::Transform& HitTransform, const std::string& ImpactName);
+    /// Switches to the reaction "Dead", "Running", "Idle", "Terrified" or "Dance"; the current
+    /// one again, or any other text, does nothing.
+    void PeopleReaction(const std::string& animation);
 
     void Start() override;
+    void FixedUpdate() override;
 
   private:
     tv::Handle<tv::Animator> anim;                  ///< the person's own animator
@@ -63,4 +67,11 @@ class People : public tv::Component {
     tv::AudioClipRef TerrifyAudioClip, SafeZoneAudioClip, ReleaseAudioClip;  ///< the three lines
 
     void BindAudio();
+
+    /// Steps of FixedUpdate; each true when it ends the person's step.
+    bool Spin(float dt);
+    void WalkIntoSafeZone(float dt);
+    void Follow(float dt);
+    /// Turns about the vertical only, so the figure stays upright whatever the point's height.
+    void FaceTowards(const glm::vec3& point);
 };

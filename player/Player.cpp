@@ -168,6 +168,8 @@ TV_REGISTER_COMPONENT(Player) {
     t.Operation("PlayerBack", &Player::PlayerBack);
     t.Operation("LevelComplete", &Player::LevelComplete);
     t.Operation("NextLevel", &Player::NextLevel);
+    t.Operation("AddAttackElements_Via_Advertisment", &Player::AddAttackElements_Via_Advertisment);
+    t.Operation("AddAttackElements_Via_Gift_Advertisment", &Player::AddAttackElements_Via_Gift_Advertisment);
 }
 
 Player::Player() { PeopleValue.reserve(4); }

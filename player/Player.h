@@ -8,13 +8,15 @@
 // joystick, turning, moving, jumping, zoom, the gift offer), PlayerPunch.cpp (the punch button and
 // the punch states of the step), PlayerWeapons.cpp (stocks, weapon choice, auto-shoot on and
 // off), PlayerShooting.cpp (a shot, what it meets, automatic fire), PlayerHealth.cpp (drinking),
-// PlayerFall.cpp (the fall decision), PlayerLives.cpp (defeat, coming back, the level's end).
+// PlayerFall.cpp (the fall decision), PlayerLives.cpp (defeat, coming back, the level's end),
+// PlayerRewards.cpp (the rewarded videos' stocks).
 //
 // The fields are grouped by the concern that uses them, the level designer's ("scene") fields
 // first in each group, then run-time state. The field table in Player.cpp keeps the designer's
 // order; scene files and `get` name fields by key, so the order of the members here changes nothing.
 // Most run-time fields are public because the safe zone, the barrels, the ground triggers, the
 // zombies and the panels set them on the player directly.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -218,12 +220,24 @@ public:
     /// Saves the next level and moves on to the scene "NextLevel".
     void LevelComplete();
 
+    // Rewarded videos (PlayerRewards.cpp): stocks added on the counters only, never to the save.
+    /// The lose panel's video: 3 pistol bullets, 3 shotgun bullets, 1 power attack.
+    void AddAttackElements_Via_Advertisment();
+    /// The gift video: 15 pistol bullets, 15 shotgun bullets, 2 power attacks.
+    void AddAttackElements_Via_Gift_Advertisment();
+
     /// Shows a message in the alert box (hides it, sets the message, shows it again).
     void ShowAlert(const std::string& message);
     /// The number a stock counter shows; an error when its text is not a decimal integer.
     static int CounterValue(const tv::Handle<tv::Text>& counter, const char* field);
     /// The zero image when the stock is 0 or less, else the count image.
     static void ShowStock(int count, tv::Object& zero, tv::Object& countImage);
+    /// ShowStock for the shotgun, the pistol and the power attacks, in that order.
+    void ShowStocks();
+    /// Adds `amount` to a stock counter; an error (the counter unchanged) when its text is not a
+    /// decimal integer or the sum leaves the 32-bit range, naming `source` of the amount.
+    static void AddToCounter(const tv::Handle<tv::Text>& counter, const char* field, std::int64_t amount,
+                             const std::string& source);
 
     void Start() override;
     void FixedUpdate() override;
@@ -293,6 +307,9 @@ private:
     void NextLevel();
     /// Game time at which LoctionAllocation last put the player at a new place (2 m up).
     double PlacedTime = -1e9;
+    /// Put at a new place and not on the ground since: the drop onto it is no fall (for at most
+    /// kLongestSettle seconds, so that a place over a hole still ends in a fall).
+    bool Settling = false;
 
     /// The target of a reference field, or an error naming the field.
     template <class T>

@@ -55,6 +55,7 @@ float StepTime() { return static_cast<float>(tv::Time::deltaTime); }
 
 void Player::FixedUpdate() {
     const float dt = StepTime();
+    if (Settling && IsGrounded()) Settling = false;  // landed on the new place
 
     if (HitFall) {
         HitFallTime += dt * NormalTime;

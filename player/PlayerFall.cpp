@@ -10,12 +10,16 @@
 namespace {
 // Put at a new place (at the level's start, or brought back) the player drops 2 m onto it, while
 // the ground volume it left and the things placed with it report their exits: that is no fall.
+// A drop slowed by running or by what it brushes past can take longer: until the player first
+// stands again, but never longer than kLongestSettle.
 constexpr double kSettleSeconds = 1;
+constexpr double kLongestSettle = 5;
 }  // namespace
 
 void Player::Playerfall() {
     tv::Animator& animator = Need(anim, "anim");
     if (IsGrounded() || jump || Jumping) {
+        Settling = false;
         if (animator.GetCurrentStateName() == "Falling" || fall) {
             fall = false;
             animator.ResetTrigger("fall");
@@ -23,7 +27,7 @@ void Player::Playerfall() {
         }
         return;
     }
-    if (fall || tv::Time::time < PlacedTime + kSettleSeconds) return;
+    if (fall || tv::Time::time < PlacedTime + (Settling ? kLongestSettle : kSettleSeconds)) return;
     animator.ResetTrigger("IamBack");
     animator.SetTrigger("fall");
     fall = true;

@@ -109,6 +109,7 @@ void Player::LoctionAllocation() {
     const glm::vec2 spot = area.RandomSpot();
     transform().SetPosition({spot.x, 2, spot.y});
     PlacedTime = tv::Time::time;
+    Settling = true;
     tv::Object& minimap = tv::Object::RequireWithTag(names::tag::MinimapCamera, *this);
     minimap.transform().SetPosition({spot.x, 50, spot.y});
 

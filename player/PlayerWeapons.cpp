@@ -35,26 +35,35 @@ void Player::ShowStock(int count, tv::Object& zero, tv::Object& countImage) {
     countImage.SetActive(count > 0);
 }
 
-void Player::LoadAttackProperties() {
-    EncryptInstance = std::make_unique<EncryptandDecrypt>();
-    ConnectionString = DbScript::ConnectionString;
-    auto add = [this](const tv::Handle<tv::Text>& counter, const char* field, SaveValue carried) {
-        const std::int64_t sum = std::int64_t{CounterValue(counter, field)} + SaveStore::ReadInt(carried, ConnectionString, *EncryptInstance);
-        if (sum < kMinStock || sum > kMaxStock) {
-            throw std::runtime_error(std::string("Player.") + field + " would overflow with the carried " + SaveStore::Name(carried));
-        }
-        Need(counter, field).text = std::to_string(sum);
-    };
-    add(txtPistolBullets, "txtPistolBullets", SaveValue::Pistol);
-    add(txtShotGunBullets, "txtShotGunBullets", SaveValue::Rifle);
-    add(txtPunchCount, "txtPunchCount", SaveValue::Power);
+void Player::AddToCounter(const tv::Handle<tv::Text>& counter, const char* field, std::int64_t amount,
+                          const std::string& source) {
+    const std::int64_t sum = std::int64_t{CounterValue(counter, field)} + amount;
+    if (sum < kMinStock || sum > kMaxStock) {
+        throw std::runtime_error(std::string("Player.") + field + " would overflow with " + source);
+    }
+    Need(counter, field).text = std::to_string(sum);
+}
 
+void Player::ShowStocks() {
     ShowStock(CounterValue(txtShotGunBullets, "txtShotGunBullets"), Need(ImageShotBulletZero, "ImageShotBulletZero"),
               Need(ImageShotBulletCount, "ImageShotBulletCount"));
     ShowStock(CounterValue(txtPistolBullets, "txtPistolBullets"), Need(ImagePistolBulletsZero, "ImagePistolBulletsZero"),
               Need(ImagePistolBulletCount, "ImagePistolBulletCount"));
     ShowStock(CounterValue(txtPunchCount, "txtPunchCount"), Need(ImagePunchZero, "ImagePunchZero"),
               Need(ImagePunchCount, "ImagePunchCount"));
+}
+
+void Player::LoadAttackProperties() {
+    EncryptInstance = std::make_unique<EncryptandDecrypt>();
+    ConnectionString = DbScript::ConnectionString;
+    auto add = [this](const tv::Handle<tv::Text>& counter, const char* field, SaveValue carried) {
+        AddToCounter(counter, field, SaveStore::ReadInt(carried, ConnectionString, *EncryptInstance),
+                     "the carried " + SaveStore::Name(carried));
+    };
+    add(txtPistolBullets, "txtPistolBullets", SaveValue::Pistol);
+    add(txtShotGunBullets, "txtShotGunBullets", SaveValue::Rifle);
+    add(txtPunchCount, "txtPunchCount", SaveValue::Power);
+    ShowStocks();
 }
 
 void Player::DrainAttackinDB(const std::string& Property, int AttackCount) {

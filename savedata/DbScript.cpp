@@ -37,9 +37,14 @@ constexpr const char* kFileName = "Tarnvale.db";
 
 }  // namespace
 
+std::string DbScript::SavePath() {
+    if (tv::Device::platform() == tv::PlatformKind::Android) return tv::Device::persistentDataPath() + "/" + kFileName;
+    return tv::Device::dataPath() + "/StreamingAssets/" + kFileName;
+}
+
 void DbScript::DataBaseConnection() {
+    ConnectionString = SavePath();
     if (tv::Device::platform() == tv::PlatformKind::Android) {
-        ConnectionString = tv::Device::persistentDataPath() + "/" + kFileName;
         if (tv::Device::FileExists(ConnectionString)) return;
         // The first run copies the save the package carries. Local reads are done at once;
         // the wait stays so a slower source keeps the same blocking contract.
@@ -50,7 +55,6 @@ void DbScript::DataBaseConnection() {
         tv::Device::WriteAllBytes(ConnectionString, read.bytes());
         return;
     }
-    ConnectionString = tv::Device::dataPath() + "/StreamingAssets/" + kFileName;
     if (!tv::Device::FileExists(ConnectionString)) tv::Device::CreateEmptyFile(ConnectionString);
 }
 

@@ -10,6 +10,9 @@ public:
     /// Full path of the save database; set by DataBaseConnection, read by every access.
     static inline std::string ConnectionString;
 
+    /// Where the save lies for the current platform kind and data folders; makes nothing.
+    static std::string SavePath();
+
     /// Sets ConnectionString and makes sure a file lies there: on the Android kind
     /// "<persistent data>/Tarnvale.db", copied out of the package when missing; elsewhere
     /// "<data>/StreamingAssets/Tarnvale.db", created empty when missing. Errors reach the caller,

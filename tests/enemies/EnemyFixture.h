@@ -88,13 +88,13 @@ class EnemyTest : public HealthTest {
         GroupChildren(group).push_back({{"name", name}, {"template", templateName}, {"position", {x, 0, 0}}});
         zombies_.push_back(group + "/" + name);
     }
-    /// A person with a voice in a group; trapped people are not released.
+    /// A person with a voice and its animator in a group; trapped people are not released.
     void AddPerson(const std::string& group, const std::string& name, bool released,
                    const std::string& voice = "BossAudio") {
         GroupChildren(group).push_back(
             {{"name", name},
              {"position", {-30, 0, 0}},
-             {"components", {{{"type", "People"}, {"Released", released}}}},
+             {"components", {{{"type", "Animator"}, {"controller", "People"}}, {{"type", "People"}, {"Released", released}}}},
              {"children",
               {{{"name", voice}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}}}}}}}});
     }

@@ -20,7 +20,7 @@
 #include "player/HealthScript.h"
 #include "player/Player.h"
 #include "savedata/EncryptandDecrypt.h"
-#include "savedata/SaveFixture.h"
+#include "support/PlaySceneFixture.h"
 #include "savedata/SaveStore.h"
 
 namespace tvtest {
@@ -28,28 +28,12 @@ namespace {
 
 namespace hud = names::hud;
 
-class PanelScriptTest : public SaveTest {
+class PanelScriptTest : public PlaySceneTest {
   protected:
-    void Start(int level) {
-        MakeSave();
-        LoadingScript::Level = level;
-        LoadScene(names::GameScene);
-        Step(3);
-    }
-    /// Inactive objects included.
-    tv::Object& Find(const std::string& path) {
-        tv::Object* o = tv::FindByPath(engine().roots(), path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
-    bool Shown(const char* path) { return Find(path).activeSelf(); }
-    tv::Text& TextAt(const char* path) { return *Find(path).GetComponent<tv::Text>(); }
-    Player& ThePlayer() { return Player::Find("the test"); }
     HealthScript& Health() { return *ThePlayer().GetComponent<HealthScript>(); }
     int StoredLives() {
         return SaveStore::ReadInt(SaveValue::Lifecount, DbScript::ConnectionString, EncryptandDecrypt());
     }
-    void Click(const char* path) { Ok(std::string("click ") + path); }
 };
 
 struct StopCase {

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The engine's sub-folders, lowest first: each includes only folders before it.
-const std::vector<std::string> kEngineOrder = {"core",    "mesh",      "scenefile", "input", "device",
-                                               "audio",   "physics",   "animation", "ui",    "render"};
+const std::vector<std::string> kEngineOrder = {"core",    "mesh",      "scenefile", "input", "device", "audio",
+                                               "physics", "animation", "ui",        "render", "ads"};
 
 const std::vector<std::string> kGameFolders = {"savedata", "frontend", "player", "enemies", "people", "hud", "ads"};
 

@@ -119,11 +119,13 @@ TEST_F(SurvivalTest, AFallVolumeKillsAZombiePutsBackAPersonAndIgnoresABarrel) {
     Begin();
     for (const glm::vec3 at : {glm::vec3(30, 0, 0), glm::vec3(-30, 0, 0), glm::vec3(0, 0, -30)})
         Volume<GroundObjTrigger>("Fall", at + glm::vec3(0, 1, 0), {4, 3, 4});
-    Step(2);
+    Step();
+    EXPECT_TRUE(Person("ReleasedPeople/Person").TriggerGroundObject);
+    Step();
+    EXPECT_FALSE(Person("ReleasedPeople/Person").TriggerGroundObject) << "put back at its next step";
 
     EXPECT_EQ(Health("DynamicZombies/Zombie").Health, 0);
     EXPECT_TRUE(Zombie("DynamicZombies/Zombie").Dead);
-    EXPECT_TRUE(Person("ReleasedPeople/Person").TriggerGroundObject);
     EXPECT_FALSE(player().fall);
     EXPECT_TRUE(ErrorLines().empty()) << ErrorLines()[0];
 }
@@ -203,6 +205,26 @@ TEST_F(SurvivalTest, TheDropOntoTheNewPlaceAfterComingBackIsNoFall) {
 
     StepSeconds(1);  // settled: a fall counts again
     Volume<GroundObjTrigger>("Below", kHigh, {4, 3, 4});
+    PlayerAt(kHigh);
+    Step();
+    EXPECT_TRUE(player().fall);
+}
+
+TEST_F(SurvivalTest, ASlowDropOntoTheNewPlaceIsNoFallUntilThePlayerStands) {
+    Begin();
+    Step(30);
+    player().PlayerBack();
+    const glm::vec3 above{0, 3, 40};
+    for (int i = 0; i < 90; ++i) {  // 1.5 s still coming down, past the first second
+        PlayerAt(above);
+        Step();
+    }
+    Volume<GroundObjTrigger>("Below", above, {4, 3, 4});
+    Step();
+    EXPECT_FALSE(player().fall) << "not yet on the ground since being put here";
+
+    StepSeconds(4);  // over a hole the drop still ends in a fall
+    Volume<GroundObjTrigger>("Deep", kHigh, {4, 3, 4});
     PlayerAt(kHigh);
     Step();
     EXPECT_TRUE(player().fall);

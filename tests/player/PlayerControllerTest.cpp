@@ -27,6 +27,16 @@ protected:
         SceneObject("Ground")["position"] = {0, -1000, 0};
         SceneObject(object::Player)["components"][1]["useGravity"] = false;
     }
+    /// Floating at level 3, the player is killed and thrown by a medium blast 2 m away.
+    void ThrowDeadByABlast() {
+        Float();
+        Start(3);
+        Make("Blast").transform().SetPosition(Position() + glm::vec3(0, 0, 2));
+        Ok("set #PlayerHeadGo Player.HitImpactTransform \"Blast\"");
+        Ok("set #PlayerHeadGo Player.ImpactSize \"MEDIUM\"");
+        Ok("set #PlayerHeadGo Player.Dead true");
+        Ok("set #PlayerHeadGo Player.HitFall true");
+    }
     void Deflect(float x, float up) {
         Ok("set HUD/Joystick Joystick.inputVector [" + std::to_string(x) + ", 0, " + std::to_string(up) + "]");
     }
@@ -310,13 +320,7 @@ TEST_F(ControllerTest, ABlastThrowsThePlayerForTwoSecondsAndTheCameraBacksOff) {
 }
 
 TEST_F(ControllerTest, ADeadPlayerThrownByABlastSpins) {
-    Float();
-    Start(3);
-    Make("Blast").transform().SetPosition(Position() + glm::vec3(0, 0, 2));
-    Ok("set #PlayerHeadGo Player.HitImpactTransform \"Blast\"");
-    Ok("set #PlayerHeadGo Player.ImpactSize \"MEDIUM\"");
-    Ok("set #PlayerHeadGo Player.Dead true");
-    Ok("set #PlayerHeadGo Player.HitFall true");
+    ThrowDeadByABlast();
     const float yaw = Obj(object::Player).transform().eulerAngles().y;
     Step();
     EXPECT_NEAR(tv::math::DeltaAngle(yaw, Obj(object::Player).transform().eulerAngles().y), 20.0f, 1e-3f);
@@ -324,13 +328,7 @@ TEST_F(ControllerTest, ADeadPlayerThrownByABlastSpins) {
 }
 
 TEST_F(ControllerTest, ADeadPlayersSpinLastsTheWholeTwoSecondsThenStops) {
-    Float();
-    Start(3);
-    Make("Blast").transform().SetPosition(Position() + glm::vec3(0, 0, 2));
-    Ok("set #PlayerHeadGo Player.HitImpactTransform \"Blast\"");
-    Ok("set #PlayerHeadGo Player.ImpactSize \"MEDIUM\"");
-    Ok("set #PlayerHeadGo Player.Dead true");
-    Ok("set #PlayerHeadGo Player.HitFall true");
+    ThrowDeadByABlast();
     int spinning = 0;
     while (player().HitFall && spinning < 200) {
         const float yaw = Obj("Player").transform().eulerAngles().y;

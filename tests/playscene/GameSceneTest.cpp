@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "player/Player.h"
-#include "savedata/SaveFixture.h"
+#include "support/PlaySceneFixture.h"
 
 namespace tvtest {
 namespace {
@@ -29,28 +29,12 @@ namespace object = names::object;
 namespace tag = names::tag;
 namespace templates = names::templates;
 
-constexpr int kGroundLayer = 8;
-
-class GameSceneTest : public SaveTest {
+class GameSceneTest : public PlaySceneTest {
 protected:
+    /// The save is made once: a test may start twice on it.
     void Start(int level) {
         if (DbScript::ConnectionString.empty()) MakeSave();
-        LoadingScript::Level = level;
-        LoadScene(names::GameScene);
-        Step(3);
-    }
-    /// Inactive objects included.
-    Object& Find(const std::string& path) {
-        Object* o = tv::FindByPath(engine().roots(), path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
-    /// Height of the ground under (x, z), or NaN where a ray from above meets none.
-    static float GroundAt(float x, float z) {
-        tv::RaycastHit hit;
-        if (!tv::Physics::Raycast({x, 20, z}, {0, -1, 0}, hit, 60, 1 << kGroundLayer, tv::QueryTriggerInteraction::Ignore))
-            return NAN;
-        return hit.point.y;
+        LoadPlayScene(level);
     }
 };
 
@@ -212,8 +196,12 @@ TEST_F(GameSceneTest, TheHudSitsLikeAPhoneGamesAndItsButtonsNeverOverlap) {
             return hud::Canvas;
         };
         std::vector<std::pair<std::string, tv::UiRect>> buttons;
-        for (tv::Button* b : Find(hud::Canvas).GetComponentsInChildren<tv::Button>(true))
+        // A panel that opens over the HUD covers it: its buttons may lie over the HUD's.
+        const std::string covering = std::string(hud::WinningPanel) + "/";
+        for (tv::Button* b : Find(hud::Canvas).GetComponentsInChildren<tv::Button>(true)) {
+            if (b->gameObject().path().rfind(covering, 0) == 0) continue;
             buttons.emplace_back(b->gameObject().path(), b->GetComponent<tv::RectTransform>()->screenRect());
+        }
         buttons.emplace_back(hud::Joystick, rect(hud::Joystick));
         for (std::size_t i = 0; i < buttons.size(); ++i)
             for (std::size_t j = i + 1; j < buttons.size(); ++j) {

@@ -25,7 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "player/HealthScript.h"
-#include "savedata/SaveFixture.h"
+#include "support/PlaySceneFixture.h"
 
 namespace tvtest {
 namespace {
@@ -36,7 +36,6 @@ namespace object = names::object;
 namespace tag = names::tag;
 namespace templates = names::templates;
 
-constexpr int kGroundLayer = 8;
 constexpr int kIgnoreRaycastLayer = 2;
 
 struct Kind {
@@ -52,34 +51,12 @@ const Kind kKinds[] = {
     {templates::ZombieGirl, object::ZombieGirlAudio, {object::ZombieGirlNeck}},
 };
 
-class ZombieContentTest : public SaveTest {
+class ZombieContentTest : public PlaySceneTest {
   protected:
-    void Start(int level) {
-        MakeSave();
-        LoadingScript::Level = level;
-        LoadScene(names::GameScene);
-        Step(3);
-    }
-    void TearDown() override {
-        LoadingScript::Level = 0;
-        SaveTest::TearDown();
-    }
-    Object& Find(const std::string& path) {
-        Object* o = tv::FindByPath(engine().roots(), path);
-        if (!o) throw std::runtime_error("no object at " + path);
-        return *o;
-    }
     static Object& Template(const char* name) {
         Object* t = tv::Templates::Find(name);
         if (!t) throw std::runtime_error(std::string("no template ") + name);
         return *t;
-    }
-    static float GroundAt(float x, float z) {
-        tv::RaycastHit hit;
-        if (!tv::Physics::Raycast({x, 20, z}, {0, -1, 0}, hit, 60, 1 << kGroundLayer,
-                                  tv::QueryTriggerInteraction::Ignore))
-            return NAN;
-        return hit.point.y;
     }
     /// Every spot of the rectangle that "Cube1" to "Cube3" under `area` mark stands on the ground,
     /// `margin` metres or more from a drop.

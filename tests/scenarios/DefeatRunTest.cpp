@@ -15,16 +15,8 @@ namespace hud = names::hud;
 
 class DefeatRunTest : public SaveTest {
   protected:
-    GameRun Run(const std::vector<std::string>& lines) {
-        GameRun run = RunGame(dataDir(), lines, {"--scene", "GameScene", "--level", "1", "--seed", "3"});
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        for (const json& a : run.answers) EXPECT_TRUE(a.value("ok", false)) << a.dump() << "\n" << run.log;
-        return run;
-    }
+    GameRun Run(const std::vector<std::string>& lines) { return RunGameOk(dataDir(), lines, kLevelOneSeed3); }
     int StoredLives() { return SaveStore::ReadInt(SaveValue::Lifecount, SavePath(), EncryptandDecrypt()); }
-    static std::string Get(const char* path, const char* what = "Object.active") {
-        return std::string("get ") + path + " " + what;
-    }
 };
 
 TEST_F(DefeatRunTest, BeatenDownTheLosePanelOpensAndALifeBringsThePlayerBack) {
@@ -36,19 +28,19 @@ TEST_F(DefeatRunTest, BeatenDownTheLosePanelOpensAndALifeBringsThePlayerBack) {
         "call Player HealthScript.TakeDamage 40",
         "get Player Player.Dead",
         "seconds 1.9",
-        Get(hud::LosePanel),
+        GetLine(hud::LosePanel),
         "seconds 0.2",
-        Get(hud::LosePanel),
-        Get(hud::LifeCountText, "Text.text"),
+        GetLine(hud::LosePanel),
+        GetLine(hud::LifeCountText, "Text.text"),
         std::string("click ") + hud::UseLifeButton,
         "frames 1",
-        Get(hud::LosePanel),
+        GetLine(hud::LosePanel),
         "get Player HealthScript.Hitpoint",
         "get Player Player.Dead",
         "static Time.timeScale",
         "seconds 3",
         "get Player Player.fall",
-        Get(hud::LosePanel),
+        GetLine(hud::LosePanel),
         "log",
         "quit",
     });
@@ -80,8 +72,8 @@ TEST_F(DefeatRunTest, WalkingOffTheMapsEdgeFallsToTheLosePanel) {
         "get Player Player.fall",
         "get Player Transform.position",
         "seconds 2.1",
-        Get(hud::LosePanel),
-        Get(hud::LifeCountText, "Text.text"),
+        GetLine(hud::LosePanel),
+        GetLine(hud::LifeCountText, "Text.text"),
         "log",
         "quit",
     });
@@ -103,7 +95,7 @@ TEST_F(DefeatRunTest, LivesThatAreNotANumberEndTheLoseSequenceWithAnErrorAndTheP
         "log",
         "call Player HealthScript.TakeDamage 100",
         "seconds 2.1",
-        Get(hud::LosePanel),
+        GetLine(hud::LosePanel),
         "log",
         std::string("click ") + hud::PauseButton,
         "static Time.timeScale",

@@ -12,10 +12,7 @@ using nlohmann::json;
 class FrontEndFlowTest : public EngineTest {
 protected:
     GameRun Run(const std::vector<std::string>& lines, const std::vector<std::string>& extra = {}) {
-        GameRun run = RunGame(dataDir(), lines, extra);
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        for (const json& a : run.answers) EXPECT_TRUE(a.value("ok", false)) << a.dump() << "\n" << run.log;
-        return run;
+        return RunGameOk(dataDir(), lines, extra);
     }
 };
 

@@ -19,4 +19,22 @@ struct GameRun {
 GameRun RunGame(const std::string& dataDir, const std::vector<std::string>& lines,
                 const std::vector<std::string>& extra = {});
 
+/// RunGame, expecting a clean exit and every answer ok (each failure names the answer and the log).
+GameRun RunGameOk(const std::string& dataDir, const std::vector<std::string>& lines,
+                  const std::vector<std::string>& extra = {});
+
+/// The level-1 start the short scenario runs share: `--scene GameScene --level 1 --seed 3`.
+inline const std::vector<std::string> kLevelOneSeed3 = {"--scene", "GameScene", "--level", "1", "--seed", "3"};
+
+/// The script line `get PATH WHAT`, by default whether the object is active.
+inline std::string GetLine(const char* path, const char* what = "Object.active") {
+    return std::string("get ") + path + " " + what;
+}
+
+/// `tarnvale ARGS…` exactly as given (a window with SDL_VIDEODRIVER=offscreen, a replay …), with
+/// `env` ("NAME=value") added to its environment; its standard output and error are kept in
+/// files under `workDir`.
+GameRun RunTarnvale(const std::string& workDir, const std::vector<std::string>& args,
+                    const std::vector<std::string>& env = {});
+
 }  // namespace tvtest

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace tvtest {
 
 GameSession::GameSession(const std::string& dataDir, const std::vector<std::string>& extra)
@@ -69,6 +71,13 @@ std::string GameSession::Log() const {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+void ExpectNoErrorsButExistingTables(const std::string& log) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[error]", 0) == 0 && line.find("already exists") == std::string::npos)
+            ADD_FAILURE() << line;
 }
 
 }  // namespace tvtest

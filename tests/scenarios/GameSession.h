@@ -34,4 +34,8 @@ class GameSession {
     std::string logPath_;
 };
 
+/// Fails the test once for every "[error]" line of `log` but the start menu's table creation,
+/// which fails harmlessly once the tables exist.
+void ExpectNoErrorsButExistingTables(const std::string& log);
+
 }  // namespace tvtest

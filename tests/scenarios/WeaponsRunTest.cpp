@@ -10,12 +10,7 @@ using nlohmann::json;
 
 class WeaponsRunTest : public EngineTest {
   protected:
-    GameRun Run(const std::vector<std::string>& lines) {
-        GameRun run = RunGame(dataDir(), lines, {"--scene", "GameScene", "--level", "1", "--seed", "3"});
-        EXPECT_EQ(run.exitCode, 0) << run.log;
-        for (const json& a : run.answers) EXPECT_TRUE(a.value("ok", false)) << a.dump() << "\n" << run.log;
-        return run;
-    }
+    GameRun Run(const std::vector<std::string>& lines) { return RunGameOk(dataDir(), lines, kLevelOneSeed3); }
 };
 
 TEST_F(WeaponsRunTest, BulletsFiredByTheButtonsStayGoneInTheNextLevel) {

@@ -16,11 +16,27 @@ J Particles(const std::string& name, const std::string& preset, V3 at, bool play
     return o;
 }
 
+// What every trigger of the walk in may need: the house camera, the dark screen, the joystick,
+// the winning panel, the trees, the lamp houses and the gate's blast.
+J SafeZoneTriggerComp() {
+    return Comp("SafeZoneTrigger", {
+        {"HouseCamera", Path({object::SafeZoneGo, object::WallHouseCamera, object::HouseCamera})},
+        {"ScreenDark", hud::ScreenDark},
+        {"Joystick", hud::Joystick},
+        {"WinningPanel", hud::WinningPanel},
+        {"TreesGo", Path({object::SafeZoneGo, object::SafeZoneTrees})},
+        {"LampHouseGo", object::LampHouseParent},
+        {"SafeZoneAudio", Ref(Path({object::SafeZoneGo, object::EntryTrigger21, object::SafeZoneAudio}), "AudioSource")},
+        {"FallBackVfx", Ref(Path({object::SafeZoneGo, object::EntryTrigger21, object::FallBackVfx}), "ParticleSystem")},
+    });
+}
+
 // A waypoint of the walk into the safe house: a trigger volume standing on the ground.
 J Waypoint(const std::string& name, float x, float z, V3 size) {
     J w = Obj(name, {x, -7.5f, z});
     Layer(w, kIgnoreRaycast);
     AddComp(w, Box(size, {0, size.y / 2, 0}, true));
+    AddComp(w, SafeZoneTriggerComp());
     return w;
 }
 
@@ -194,6 +210,8 @@ J SafeZone() {
     // 7.5 m lower, on the ground; the door of the house looks along +z.
     J zone = Obj(object::SafeZoneGo, {0, 7.5f, 0});
     Inactive(zone);
+    // Wherever the house appears, no boulder or tree of the map stands in it or on the way in.
+    AddComp(zone, Comp("SafeZoneClearing", {{"HalfWidth", 6}, {"Front", 17}, {"Back", 6}}));
 
     J house = Obj("House", {0, -7.5f, 0});
     AddComp(house, Mesh("safe_house"));

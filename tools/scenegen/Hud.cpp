@@ -270,6 +270,7 @@ J Hud() {
     Inactive(dark);
     AddComp(dark, Img("", Rgba(0, 0, 0, 1)));
     AddChild(canvas, dark);
+    AddChild(canvas, WinningPanel());
     AddPanels(canvas);
     return canvas;
 }

@@ -64,6 +64,8 @@ J MainCamera();
 J MinimapCamera();
 J SafeZone();
 J Hud();
+/// The panel after a won level, under the HUD's canvas (WinningPanel.cpp).
+J WinningPanel();
 /// The templates' roots, in the order they are written; each template is named after its root.
 std::vector<J> Templates();
 

@@ -11,6 +11,7 @@ namespace hud = names::hud;
 using names::Leaf;
 
 const J kWindowColor = Rgba(0.09f, 0.1f, 0.14f, 0.96f);
+const J kOpaqueWindowColor = Rgba(0.09f, 0.1f, 0.14f, 1);  ///< over another panel, whose words would show through
 const J kTitleColor = Rgba(1, 0.86f, 0.45f);
 const J kTextColor = Rgba(0.92f, 0.94f, 1);
 const J kGo = Rgba(0.24f, 0.68f, 0.32f);
@@ -24,9 +25,9 @@ J Backdrop(const char* path, float alpha) {
     return b;
 }
 
-J Window(float w, float h) {
+J Window(float w, float h, const J& color = kWindowColor) {
     J win = Ui("Window", Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 0, w, h));
-    AddComp(win, Img("ui/panel", kWindowColor));
+    AddComp(win, Img("ui/panel", color));
     return win;
 }
 
@@ -67,9 +68,7 @@ J Lose() {
     AddChild(win, Label("NoLifes", "No lives left. Watch a video to go on.", 28, kTextColor, 40, 560, 90));
     J lifes = Ui(Leaf(hud::LosePanelUseLifes), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 40, 560, 170));
     AddComp(lifes, Img("", Rgba(0.09f, 0.1f, 0.14f), false));
-    J count = Ui(Leaf(hud::LifeCountText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 50, 520, 56));
-    AddComp(count, Txt("", 36, kTextColor));
-    AddChild(lifes, count);
+    AddChild(lifes, Label(Leaf(hud::LifeCountText), "", 36, kTextColor, 50, 520, 56));
     AddChild(lifes, TextButton(Leaf(hud::UseLifeButton), "USE A LIFE", kGo, 0, -30, 340, 84,
                                PanelCall("UseLifesBtnClick")));
     AddChild(win, lifes);
@@ -115,7 +114,8 @@ J GiftVideo() {
 J GiftCongrats() {
     // Opens above the gift offer, whose backdrop already dims the game.
     J panel = Backdrop(hud::GiftCongratsPanel, 0.2f);
-    J win = Window(600, 360);
+    // Opaque and a little larger than the offer's window, whose words would show through.
+    J win = Window(680, 440, kOpaqueWindowColor);
     AddChild(win, Label("Title", "CONGRATULATIONS!", 44, kTitleColor, 110, 560, 66));
     AddChild(win, Label("Message", "You got 15 pistol bullets, 15 shotgun bullets and 2 power attacks.", 26,
                         kTextColor, 10, 540, 90));
@@ -131,15 +131,11 @@ J PeopleCount() {
     // as the game sets them and still read well on a phone.
     J win = Window(250, 150);
     win["scale"] = Vec(2.4f, 2.4f, 1);
-    J head = Ui(Leaf(hud::PPanelHeadText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 48, 236, 28));
-    AddComp(head, Txt("Hey, Peoples waiting for you...", 14, kTitleColor));
-    AddChild(win, head);
-    J saved = Ui(Leaf(hud::PPanelSavedText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 16, 236, 24));
-    AddComp(saved, Txt("Saved People : 0", 14, kTextColor));
-    AddChild(win, saved);
-    J yet = Ui(Leaf(hud::PPanelYettoSaveText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, -12, 236, 24));
-    AddComp(yet, Txt("Yet to Save : 1", 14, Rgba(1, 0.92156863f, 0.015686275f)));
-    AddChild(win, yet);
+    AddChild(win,
+             Label(Leaf(hud::PPanelHeadText), "Hey, Peoples waiting for you...", 14, kTitleColor, 48, 236, 28));
+    AddChild(win, Label(Leaf(hud::PPanelSavedText), "Saved People : 0", 14, kTextColor, 16, 236, 24));
+    AddChild(win, Label(Leaf(hud::PPanelYettoSaveText), "Yet to Save : 1", 14,
+                        Rgba(1, 0.92156863f, 0.015686275f), -12, 236, 24));
     AddChild(win, TextButton(Leaf(hud::PeopleCountOkButton), "OK", kGo, 0, -50, 90, 32,
                              PanelCall("PeopleCountPanelOK"), 14));
     AddChild(panel, win);
@@ -148,11 +144,11 @@ J PeopleCount() {
 
 J ErrorMessage() {
     J panel = Backdrop(hud::ErrorMessagePanel, 0.5f);
-    J win = Window(600, 340);
+    // It opens over the lose panel or the gift offer: opaque and as large as they are, so their
+    // words do not show through.
+    J win = Window(680, 500, kOpaqueWindowColor);
     AddChild(win, Label("Title", "SORRY", 44, Rgba(1, 0.5f, 0.4f), 100, 540, 64));
-    J text = Ui(Leaf(hud::ErrorMessageText), Rect({0.5f, 0.5f}, {0.5f, 0.5f}, 0, 10, 540, 90));
-    AddComp(text, Txt("", 28, kTextColor));
-    AddChild(win, text);
+    AddChild(win, Label(Leaf(hud::ErrorMessageText), "", 28, kTextColor, 10, 540, 90));
     AddChild(win, TextButton(Leaf(hud::ErrorCloseButton), "CLOSE", kStop, 0, -100, 240, 80,
                              std::string(hud::Canvas) + ":ErrorMessageScript.CloseErrorMessage"));
     AddChild(panel, win);

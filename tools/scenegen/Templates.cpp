@@ -19,7 +19,8 @@ J Person(const std::string& name, const std::string& mesh, const std::string& au
     AddComp(p, Mesh(mesh, false, true));
     AddComp(p, Comp("Rigidbody", {{"mass", 60}, {"drag", 1}, {"constraints", 112}}));
     AddComp(p, Capsule(0.3f, 1.7f, {0, 0.85f, 0}));
-    AddComp(p, Comp("People"));
+    // Trapped and frightened until the fight frees it; then a little faster than the player runs.
+    AddComp(p, Comp("People", {{"Terrified", true}, {"Speed", 6.5}}));
     AddChild(p, AudioChild(audio, 0.5f));
     return p;
 }

@@ -19,6 +19,8 @@ J Txt(const std::string& text, float size, J color, const std::string& align = "
 J RoundButton(const std::string& name, V3 anchor, float x, float y, float size, J color,
               const std::string& icon);
 
+/// A button's click: an operation of the player's Player component.
+std::string PlayerCall(const char* operation);
 /// A button's click: an operation of the in-game panels' PanelScript on the canvas.
 std::string PanelCall(const char* operation);
 /// The in-game panels with their components on `canvas`, and the buttons that open them.

@@ -32,7 +32,10 @@ J Scene() {
     objects.push_back(clips);
     // The rewarded videos: the gift offer asks it from the first frame.
     J ads = Obj("AdScript");
-    AddComp(ads, Comp("AdScript"));
+    AddComp(ads, Comp("AdScript", {
+                                      {"panelscript", Ref(names::hud::Canvas, "PanelScript")},
+                                      {"ErrorMessageScript", Ref(names::hud::Canvas, "ErrorMessageScript")},
+                                  }));
     objects.push_back(ads);
     // The player comes first of the rest: its level set-up places the player and the minimap
     // camera before the camera takes its offset.

@@ -1,0 +1,411 @@
+#include "app/Bot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/BotBody.h"
+#include "hud/SceneNames.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+namespace object = names::object;
+namespace tag = names::tag;
+namespace hud = names::hud;
+
+struct LevelReport {
+    int level = 0;
+    bool won = false;
+    double gameSeconds = 0;
+    int livesUsed = 0;
+    int kills = 0;
+    int shots = 0;
+    std::string reason;  ///< why the bot gave up; empty when won
+};
+
+struct Zombie {
+    glm::vec3 position;
+    bool awake;  ///< not a screaming guard
+};
+
+class LevelPlayer {
+  public:
+    LevelPlayer(BotBody& body, int level) : b_(body) { report_.level = level; }
+
+    /// From wherever the game stands (menu, loading screen, the scene between levels) into the
+    /// play scene; false when it never comes.
+    bool Arrive();
+    LevelReport Play();
+
+  private:
+    void Tick();
+    bool Panels();
+    void CountShots();
+    void ChooseWeapon();
+    std::vector<Zombie> Living();
+    const Zombie* Nearest(const std::vector<Zombie>& zombies, bool awakeOnly);
+    bool SeesAZombie();
+    std::optional<glm::vec3> NearestTagged(std::initializer_list<const char*> tags, float within);
+    void Fight(const std::vector<Zombie>& living, std::optional<glm::vec3> mission);
+    void Lead(const std::vector<Zombie>& living);
+    void Wait(int frames) {
+        b_.Hold("");
+        b_.Frames(frames);
+    }
+
+    BotBody& b_;
+    LevelReport report_;
+    bool done_ = false;
+    double start_ = 0;
+    int killsAtStart_ = 0;
+    int pistol_ = -1, shotgun_ = -1;  ///< the counters as last read
+    float lastHealth_ = 0, fullHealth_ = 0;
+    int blocked_ = 0;
+    bool atFront_ = false;  ///< standing before the safe house, waiting for the people
+    std::string counter_;
+    std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
+    // Progress: where the player stood and what was done, every 30 s of game time.
+    std::deque<std::tuple<double, glm::vec3, int, std::string>> marks_;
+};
+
+bool LevelPlayer::Arrive() {
+    for (int t = 0; t < 4000; ++t) {
+        const std::string scene = b_.Scene();
+        if (scene == names::GameScene) return true;
+        if (scene == names::MainScene && b_.Shown("Canvas/PlayButton")) {
+            b_.Click("Canvas/PlayButton");
+        } else if (scene == names::NextLevel && b_.Shown("Canvas/ButtonSaveNow")) {
+            if (b_.Shown("Canvas/RatePanel")) b_.Click("Canvas/RatePanel/Window/LaterButton");
+            b_.Click("Canvas/ButtonSaveNow");
+        }
+        b_.Frames(scene == "Loading" ? 60 : 5);
+    }
+    return false;
+}
+
+LevelReport LevelPlayer::Play() {
+    start_ = b_.gameSeconds();
+    killsAtStart_ = b_.Static("Player.KilledEnemy").get<int>();
+    b_.Frames(2);
+    fullHealth_ = lastHealth_ = b_.Read(object::Player, "HealthScript.Hitpoint").get<float>();
+    const json total = b_.Read(object::Player, "Player.TotalMissions");
+    const double limit = 300 + 240 * (total.is_number() ? total.get<int>() : 1);
+    while (!done_) {
+        if (b_.gameSeconds() - start_ > limit) {
+            report_.reason = "time out";
+            break;
+        }
+        if (b_.Scene() != names::GameScene) {
+            report_.reason = "left the play scene";
+            break;
+        }
+        Tick();
+    }
+    b_.Hold("");
+    report_.gameSeconds = b_.gameSeconds() - start_;
+    report_.kills = b_.Static("Player.KilledEnemy").get<int>() - killsAtStart_;
+    return report_;
+}
+
+// The panels that stop the game; true when one was dealt with (or the level ended on one).
+bool LevelPlayer::Panels() {
+    if (b_.Shown(hud::WinningPanel)) {
+        if (b_.Shown(hud::NextBtn)) {
+            b_.Click(hud::NextBtn);
+            b_.Frames(2);
+            report_.won = b_.Scene() == names::NextLevel &&
+                          b_.Static("LoadingScript.Level").get<int>() == report_.level + 1;
+            if (!report_.won) report_.reason = "NEXT did not lead on";
+            done_ = true;
+        } else {
+            Wait(30);
+        }
+        return true;
+    }
+    if (b_.Shown(hud::LosePanel)) {
+        std::string seen;
+        for (const std::string& t : trace_) seen += "\n  " + t;
+        tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": died; lately:" + seen);
+        trace_.clear();
+        if (b_.Shown(hud::UseLifeButton)) {
+            b_.Click(hud::UseLifeButton);
+            ++report_.livesUsed;
+            b_.Frames(2);
+            pistol_ = shotgun_ = -1;
+        } else {
+            report_.reason = "out of lives";
+            done_ = true;
+        }
+        return true;
+    }
+    for (const auto& [panel, button] : {std::pair{hud::PausePanel, hud::ResumeButton},
+                                        {hud::GiftVideoPanel, hud::GiftCloseButton},
+                                        {hud::GiftCongratsPanel, hud::GiftCongratsOkButton},
+                                        {hud::ErrorMessagePanel, hud::ErrorCloseButton},
+                                        {hud::PeopleCountPanel, hud::PeopleCountOkButton},
+                                        {hud::AutoShootPanel, hud::AutoShootYesButton}}) {
+        if (b_.Shown(panel) && b_.Shown(button)) {
+            b_.Click(button);
+            b_.Frames(2);
+            return true;
+        }
+    }
+    return false;
+}
+
+void LevelPlayer::CountShots() {
+    const int p = b_.Number(hud::txtPistolBullets), s = b_.Number(hud::txtShotGunBullets);
+    if (pistol_ >= 0 && p >= 0 && p < pistol_) report_.shots += pistol_ - p;
+    if (shotgun_ >= 0 && s >= 0 && s < shotgun_) report_.shots += shotgun_ - s;
+    pistol_ = p;
+    shotgun_ = s;
+}
+
+// The weapon button goes hand, pistol, shotgun, hand: a gun with bullets in hand, the pistol first.
+void LevelPlayer::ChooseWeapon() {
+    if (!b_.Shown(hud::WeaponButton)) return;
+    auto enabled = [&](const char* image) { return b_.Read(image, "Image.enabled") == true; };
+    const int want = pistol_ > 0 ? 2 : shotgun_ > 0 ? 3 : 1;
+    for (int i = 0; i < 3; ++i) {
+        const int now = enabled(hud::PistolImage) ? 2 : enabled(hud::RifleImage) ? 3 : 1;
+        if (now == want) return;
+        b_.Click(hud::WeaponButton);
+        b_.Frames(1);
+    }
+}
+
+std::vector<Zombie> LevelPlayer::Living() {
+    std::vector<Zombie> out;
+    for (tv::Object* o : b_.Tagged(tag::Enemy)) {
+        const json health = b_.Read(o, "Target.Health");
+        if (!health.is_number() || health.get<int>() <= 0) continue;
+        out.push_back({BotBody::Position(*o), b_.Read(o, "Enemy.IsScream") != true});
+    }
+    return out;
+}
+
+const Zombie* LevelPlayer::Nearest(const std::vector<Zombie>& zombies, bool awakeOnly) {
+    const glm::vec3 me = *b_.Position(object::Player);
+    const Zombie* near = nullptr;
+    for (const Zombie& z : zombies)
+        if ((z.awake || !awakeOnly) && (!near || Flat(z.position, me) < Flat(near->position, me))) near = &z;
+    return near;
+}
+
+// What auto-shoot's aim ray meets now: a zombie within 10 m.
+bool LevelPlayer::SeesAZombie() {
+    const json hit = b_.Read(object::Player, "Player.hitting");
+    if (!hit.is_object()) return false;
+    const std::string o = hit["object"].get<std::string>();
+    return hit["distance"].get<float>() < 10 &&
+           (o.rfind(std::string(tag::DynamicZombies) + "/", 0) == 0 ||
+            o.find(std::string("/") + object::StaticZombies + "/") != std::string::npos);
+}
+
+std::optional<glm::vec3> LevelPlayer::NearestTagged(std::initializer_list<const char*> tags, float within) {
+    const glm::vec3 me = *b_.Position(object::Player);
+    std::optional<glm::vec3> best;
+    for (const char* t : tags)
+        for (tv::Object* o : b_.Tagged(t)) {
+            const glm::vec3 p = BotBody::Position(*o);
+            if (Flat(p, me) < within && (!best || Flat(p, me) < Flat(*best, me))) best = p;
+        }
+    return best;
+}
+
+void LevelPlayer::Tick() {
+    if (Panels()) return;
+    if (b_.Read(object::Player, "Player.Dead") == true || !b_.Shown(hud::Joystick)) {
+        const auto at = b_.Position(object::Player);
+        char line[160];
+        std::snprintf(line, sizeof line, "t %.1f waiting at %.1f %.1f %.1f dead %d fall %d health %.0f",
+                      b_.gameSeconds() - start_, at->x, at->y, at->z, b_.Read(object::Player, "Player.Dead") == true,
+                      b_.Read(object::Player, "Player.fall") == true,
+                      b_.Read(object::Player, "HealthScript.Hitpoint").get<float>());
+        trace_.push_back(line);
+        if (trace_.size() > 25) trace_.pop_front();
+        Wait(10);  // falling, the lose panel on its way, or the walk into the safe house
+        return;
+    }
+    CountShots();
+    ChooseWeapon();
+
+    // Progress: a player that stays on one spot and gets nothing done for two minutes is stuck.
+    const glm::vec3 me = *b_.Position(object::Player);
+    const int kills = b_.Static("Player.KilledEnemy").get<int>();
+    const std::string counter = b_.Text(hud::txtPeopleSaveCount);
+    if (marks_.empty() || b_.gameSeconds() - std::get<0>(marks_.back()) > 30)
+        marks_.emplace_back(b_.gameSeconds(), me, kills, counter);
+    while (marks_.size() > 5) marks_.pop_front();
+    if (marks_.size() == 5) {
+        bool moved = false;
+        for (const auto& m : marks_) moved = moved || Flat(std::get<1>(m), me) > 5;
+        const auto& [t0, p0, k0, c0] = marks_.front();
+        if (!moved && k0 == kills && c0 == counter && !atFront_) {
+            report_.reason = "stuck";
+            done_ = true;
+            std::string seen;
+            for (const std::string& t : trace_) seen += "\n  " + t;
+            tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": stuck; lately:" + seen);
+            return;
+        }
+    }
+
+    const std::vector<Zombie> living = Living();
+    if (b_.Shown(object::SafeZoneGo)) {
+        Lead(living);
+        return;
+    }
+    std::optional<glm::vec3> mission = NearestTagged({tag::MissionEnemyTrigger}, 1e9f);
+    Fight(living, mission);
+}
+
+void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::vec3> mission) {
+    const glm::vec3 me = *b_.Position(object::Player);
+    const float health = b_.Read(object::Player, "HealthScript.Hitpoint").get<float>();
+    const Zombie* near = Nearest(living, true);
+    const float nearest = near ? Flat(near->position, me) : 1e9f;
+    const bool armed = pistol_ > 0 || shotgun_ > 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "t %.1f at %.1f %.2f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f sees %d fall %d",
+                  b_.gameSeconds() - start_, me.x, me.y, me.z, health, pistol_, shotgun_, living.size(), nearest,
+                  SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
+    trace_.push_back(line);
+    if (trace_.size() > 25) trace_.pop_front();
+
+    // Low on health or bullets, with no zombie about: to the nearest drink or box of bullets.
+    if (nearest > 12) {
+        std::optional<glm::vec3> pickup;
+        if (health < fullHealth_ * 0.5f) pickup = NearestTagged({tag::Tonic}, 80);
+        if (!pickup && pistol_ + shotgun_ < 8) pickup = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, armed ? 60 : 1e9f);
+        if (pickup) {
+            b_.WalkTowards(*pickup, 0);
+            lastHealth_ = health;
+            return;
+        }
+    }
+    if (nearest > 12 && mission) {
+        b_.WalkTowards(*mission, 0);  // on the way to the mission's trigger
+    } else if (armed && SeesAZombie()) {
+        // Auto-shoot fires along this line: hold it, backing off from a zombie at arm's length.
+        blocked_ = 0;
+        b_.Hold(nearest < 2 ? "s" : "");
+        b_.Frames(6);
+    } else if (health < lastHealth_ && nearest > 2.5f) {
+        // Hurt by one out of sight: look round for it.
+        b_.Drag(60, 0);
+        Wait(6);
+    } else if (!living.empty()) {
+        const Zombie* target = near ? near : Nearest(living, false);
+        const float d = Flat(target->position, me);
+        b_.Look(target->position, 0.9f);
+        if (!armed && d < 2.2f && b_.Number(hud::txtPunchCount) > 0 && b_.Shown(hud::PunchButton)) {
+            b_.Click(hud::PunchButton);  // out of bullets: a power punch
+            Wait(20);
+        } else {
+            // Something (a boulder, a fence) stands between: walk round it.
+            blocked_ = d < 8 ? blocked_ + 1 : 0;
+            b_.Hold(d < 2.5f && target->awake && armed ? "s" : blocked_ > 4 ? "wd" : d > (armed ? 5 : 1.5f) ? "w" : "");
+            b_.Frames(6);
+        }
+    } else {
+        Wait(6);
+    }
+    lastHealth_ = health;
+}
+
+// The people follow; the gate lets the player in once the first of them is calm.
+void LevelPlayer::Lead(const std::vector<Zombie>& living) {
+    const glm::vec3 me = *b_.Position(object::Player);
+    const Zombie* near = Nearest(living, true);
+    if (near && Flat(near->position, me) < 15) {
+        atFront_ = false;
+        Fight(living, std::nullopt);
+        return;
+    }
+    const auto gate = b_.Position(names::Path({object::SafeZoneGo, object::EntryTrigger21}));
+    const auto door = b_.Position(names::Path({object::SafeZoneGo, object::EntryTrigger3}));
+    if (!gate || !door) {
+        Wait(10);
+        return;
+    }
+    const glm::vec3 front = *gate + (*gate - *door) * 1.5f;
+    if (Flat(me, front) > 6) atFront_ = false;
+    if (!atFront_) {
+        atFront_ = b_.WalkTowards(front, 1.5f);
+        return;
+    }
+    tv::Object* released = b_.Find(tag::ReleasedPeople);
+    tv::Object* first = released && released->transform().childCount() > 0
+                            ? &released->transform().GetChild(0).gameObject()
+                            : nullptr;
+    if (first && (Flat(BotBody::Position(*first), me) > 3 || b_.Read(first, "People.Terrified") == true)) {
+        Wait(10);
+        return;
+    }
+    b_.WalkTowards(*gate, 0);
+}
+
+nlohmann::ordered_json Line(const LevelReport& r) {
+    nlohmann::ordered_json j;
+    j["level"] = r.level;
+    j["won"] = r.won;
+    j["gameSeconds"] = std::round(r.gameSeconds * 10) / 10;
+    j["livesUsed"] = r.livesUsed;
+    j["kills"] = r.kills;
+    j["shots"] = r.shots;
+    j["reason"] = r.won ? json(nullptr) : json(r.reason);
+    return j;
+}
+
+}  // namespace
+
+int RunBot(const Options& options, Automation& automation, AutomationHost& host) {
+    BotBody body(automation, host.frameDt());
+    const auto wallStart = std::chrono::steady_clock::now();
+    int won = 0, played = 0;
+    for (int level = options.botFirst; level <= options.botLast; ++level) {
+        LevelPlayer player(body, level);
+        LevelReport report;
+        report.level = level;
+        try {
+            if (!player.Arrive()) {
+                report.reason = "stuck";
+            } else {
+                report = player.Play();
+            }
+        } catch (const std::exception& e) {
+            tv::Log::Error(std::string("bot: ") + e.what());
+            report.reason = "stuck";
+        }
+        ++played;
+        const std::string line = Line(report).dump();
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        if (!report.won) break;
+        ++won;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    nlohmann::ordered_json summary;
+    summary["summary"] = true;
+    summary["levels"] = played;
+    summary["won"] = won;
+    summary["gameSeconds"] = std::round(body.gameSeconds() * 10) / 10;
+    summary["wallSeconds"] = std::round(wall * 100) / 100;
+    summary["speed"] = wall > 0 ? std::round(body.gameSeconds() / wall) : 0;
+    std::printf("%s\n", summary.dump().c_str());
+    std::fflush(stdout);
+    return won == options.botLast - options.botFirst + 1 ? 0 : 1;
+}
+
+}  // namespace app

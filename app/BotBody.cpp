@@ -1,0 +1,146 @@
+#include "app/BotBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "app/Automation.h"
+#include "hud/SceneNames.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/scenefile/Fields.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+namespace object = names::object;
+
+constexpr float kScreenW = 1280, kScreenH = 720;  // the headless screen
+
+float Yaw(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
+float Pitch(const glm::vec3& v) { return glm::degrees(std::atan2(-v.y, std::hypot(v.x, v.z))); }
+float Wrap(float deg) { return std::remainder(deg, 360.0f); }
+
+}  // namespace
+
+float Flat(const glm::vec3& a, const glm::vec3& b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+json BotBody::Send(const std::string& line) {
+    const json answer = json::parse(automation_.Execute(line));
+    if (!answer.value("ok", false)) throw BotError(line + ": " + answer.value("error", std::string("refused")));
+    return answer;
+}
+
+std::string BotBody::Scene() { return Send("scene")["scene"].get<std::string>(); }
+
+tv::Object* BotBody::Find(const std::string& path) { return Automation::ResolvePath(path); }
+
+std::vector<tv::Object*> BotBody::Tagged(const char* tag) { return tv::Object::FindGameObjectsWithTag(tag); }
+
+json BotBody::Read(tv::Object* o, const std::string& typeField) {
+    if (!o) return nullptr;
+    const auto dot = typeField.find('.');
+    const tv::Component* c = o->GetComponent(typeField.substr(0, dot));
+    if (!c) return nullptr;
+    const std::string field = typeField.substr(dot + 1);
+    if (field == "enabled") return c->enabled();
+    const tv::FieldInfo* f = c->type().FindField(field);
+    if (!f) throw BotError("no field " + typeField);
+    return f->get(*c, tv::NullRefContext());
+}
+
+glm::vec3 BotBody::Position(const tv::Object& o) { return o.transform().position(); }
+
+std::optional<glm::vec3> BotBody::Position(const std::string& path) {
+    if (tv::Object* o = Find(path)) return Position(*o);
+    return std::nullopt;
+}
+
+bool BotBody::Shown(const std::string& path) {
+    tv::Object* o = Find(path);
+    return o && o->activeInHierarchy();
+}
+
+std::string BotBody::Text(const std::string& path) {
+    const json t = Read(path, "Text.text");
+    return t.is_string() ? t.get<std::string>() : std::string();
+}
+
+int BotBody::Number(const std::string& path) {
+    const std::string t = Text(path);
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return -1;
+    return std::stoi(t);
+}
+
+json BotBody::Static(const std::string& name) {
+    const tv::StaticInfo* s = tv::registry::FindStatic(name);
+    if (!s) throw BotError("no static " + name);
+    return s->get();
+}
+
+void BotBody::Frames(int n) {
+    Send("frames " + std::to_string(n));
+    seconds_ += n * dt_;
+}
+
+void BotBody::Click(const std::string& path) { Send("click " + json(path).dump()); }
+
+void BotBody::Hold(const std::string& keys) {
+    for (char k : std::string("wasd")) {
+        const bool down = keys.find(k) != std::string::npos;
+        if (down == (held_.find(k) != std::string::npos)) continue;
+        Send(std::string("key ") + k + (down ? " down" : " up"));
+    }
+    held_ = keys;
+}
+
+void BotBody::Look(const glm::vec3& point, std::optional<float> height) {
+    const auto camera = Position(object::MainCamera);
+    const auto pivot = Position(names::Path({object::Player, object::CameraTarget}));
+    if (!camera || !pivot) return;
+    const glm::vec3 now = *pivot - *camera;
+    const glm::vec3 want = point + glm::vec3(0, height.value_or(0), 0) - *pivot;
+    const float yaw = Wrap(Yaw(want) - Yaw(now));
+    const json yAngle = Read(object::MainCamera, "CameraScript.yAngle");
+    const float pitch = height ? Pitch(want) - Pitch(now) : 50 - (yAngle.is_number() ? yAngle.get<float>() : 50);
+    if (std::fabs(yaw) > 2 || std::fabs(pitch) > 2) Drag(yaw, pitch);
+}
+
+void BotBody::Drag(float yaw, float pitch) {
+    // The camera turns by the distance dragged and an extra 4 degrees both ways.
+    while (std::fabs(yaw) > 0.5f || std::fabs(pitch) > 0.5f) {
+        const float a = std::clamp(yaw, -90.0f, 90.0f), b = std::clamp(pitch, -40.0f, 40.0f);
+        const float dx = (a - 4) * kScreenW / 180, dy = (b - 4) * kScreenH / 90;
+        const float x = dx >= 0 ? 560 : 1275, y = 360;
+        for (const auto& [phase, px, py] :
+             {std::tuple{"began", x, y}, {"moved", x + dx, y + dy}, {"ended", x + dx, y + dy}}) {
+            Send("touch 1 " + std::string(phase) + " " + std::to_string(px) + " " + std::to_string(py));
+            Frames(1);
+        }
+        yaw -= a;
+        pitch -= b;
+    }
+}
+
+bool BotBody::WalkTowards(const glm::vec3& point, float near) {
+    const auto me = Position(object::Player);
+    if (!me) return false;
+    if (Flat(*me, point) < near) {
+        Hold("");
+        return true;
+    }
+    Look(point, std::nullopt);
+    // Stuck against something: step aside a while, one way and then the other.
+    stuck_ = Flat(last_, *me) < 0.3f ? stuck_ + 1 : std::max(0, stuck_ - 1);
+    Hold(stuck_ == 0 ? "w" : (stretch_ / 8) % 2 ? "wd" : "wa");
+    last_ = *me;
+    ++stretch_;
+    Frames(10);
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,80 @@
+#pragma once
+// The bot's eyes and hands. The eyes read what a player sees: where things stand, what the
+// screen's texts say, which panels and buttons show. The hands act only as a player's fingers
+// do, through the automation's input commands: the joystick's keys, drags on the right-hand half
+// of the screen, presses of visible buttons, and the passing of frames. Nothing here sets a game
+// field, a static or a position.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+namespace tv {
+class Object;
+}
+
+namespace app {
+
+class Automation;
+class AutomationHost;
+
+/// A command the game refused: the bot's own fault, so the run stops with it.
+struct BotError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Distance on the ground (x and z).
+float Flat(const glm::vec3& a, const glm::vec3& b);
+
+class BotBody {
+  public:
+    BotBody(Automation& automation, double frameDt) : automation_(automation), dt_(frameDt) {}
+
+    // Eyes.
+    std::string Scene();
+    tv::Object* Find(const std::string& path);
+    std::vector<tv::Object*> Tagged(const char* tag);
+    /// A component's field or inspected state as the automation's `get` shows it; null when the
+    /// object or the component is missing.
+    nlohmann::json Read(tv::Object* o, const std::string& typeField);
+    nlohmann::json Read(const std::string& path, const std::string& typeField) { return Read(Find(path), typeField); }
+    static glm::vec3 Position(const tv::Object& o);
+    std::optional<glm::vec3> Position(const std::string& path);
+    /// Shown on the screen: the object and its parents are active.
+    bool Shown(const std::string& path);
+    std::string Text(const std::string& path);
+    /// A counter's number ("12"), or -1 when the text is no number.
+    int Number(const std::string& path);
+    nlohmann::json Static(const std::string& name);
+
+    // Hands.
+    void Frames(int n);
+    void Click(const std::string& path);
+    /// Held keys among w, a, s, d (the joystick's directions, relative to the camera).
+    void Hold(const std::string& keys);
+    /// Turns the camera's line of sight onto `point` (at `height` above it); with no height only
+    /// the heading turns and the camera looks down steeply, past every zombie.
+    void Look(const glm::vec3& point, std::optional<float> height);
+    /// Drags on the right of the screen, turning the camera by about these degrees.
+    void Drag(float yaw, float pitch);
+    /// One stretch of a walk to `point` (10 frames): facing it, holding forward, stepping aside a
+    /// while when stuck. True once within `near` (then standing).
+    bool WalkTowards(const glm::vec3& point, float near);
+
+    double gameSeconds() const { return seconds_; }  ///< frames run so far times the frame time
+
+  private:
+    nlohmann::json Send(const std::string& line);
+    Automation& automation_;
+    double dt_;
+    double seconds_ = 0;
+    std::string held_;
+    glm::vec3 last_{0.0f};  ///< where the last stretch of a walk began
+    int stuck_ = 0;         ///< stretches of a walk that went nowhere, lately
+    int stretch_ = 0;
+};
+
+}  // namespace app
