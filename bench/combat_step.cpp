@@ -4,6 +4,7 @@
 //    zombies' bodies and limb hitboxes, the animators, trigger calls; with auto-shoot on (arg
 //    autoShoot 1) also the player's aim rays, shots, blood and flinches. Args: the zombies
 //    (the step cost must grow no faster than linearly: see per_zombie_us), and auto-shoot.
+//  - BM_SpawnZombie: one zombie joining the fight, from its copy to the end of its first frame.
 //  - BM_HeadlessSpeed: frames of 1/60 s, as headless runs and bots play by default, with N
 //    zombies; x_realtime is the game time simulated per second of wall time.
 // Both run a fixed number of iterations, so every run measures the same stretch of the fight
@@ -79,6 +80,25 @@ BENCHMARK(BM_CombatStep)
     ->Args({30, 1})
     ->Iterations(1000)
     ->Unit(benchmark::kMillisecond);
+
+/// A zombie joining the fight: its copy made from the template, placed, and its first frame
+/// (every Start: brain, health, voice, limbs on their joints). Taken away again untimed.
+void BM_SpawnZombie(benchmark::State& state) {
+    bench::PlayFight fight;
+    Prepare(fight, 0, false);
+    tv::Object* group = tv::Object::FindWithTag("DynamicZombies");
+    for (auto _ : state) {
+        fight.Spawn(1);
+        fight.Frame(kStep);
+        state.PauseTiming();
+        while (group && group->transform().childCount() > 0)
+            tv::DestroyImmediate(&group->transform().GetChild(0).gameObject());
+        fight.Frame(kStep);
+        state.ResumeTiming();
+    }
+    if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
+}
+BENCHMARK(BM_SpawnZombie)->Unit(benchmark::kMicrosecond);
 
 void BM_HeadlessSpeed(benchmark::State& state) {
     bench::PlayFight fight;

@@ -1,5 +1,10 @@
 #include "platform/animation/JointAttachment.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/Animator.h"
@@ -16,6 +21,23 @@ TV_REGISTER_COMPONENT(JointAttachment) {
 }
 
 namespace tv {
+namespace {
+
+// The joint names of a generated figure mesh, read once: every copy of a figure (a wave of
+// zombies) attaches its limbs without reading the file again.
+const std::vector<std::string>& JointNames(const std::string& mesh) {
+    static std::mutex lock;
+    static std::map<std::string, std::vector<std::string>> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = cache.find(mesh); it != cache.end()) return it->second;
+    const MeshData data = LoadMesh(Resources::GeneratedDir() + "/meshes/" + mesh + ".tvm");
+    std::vector<std::string> names;
+    names.reserve(data.joints.size());
+    for (const MeshJoint& j : data.joints) names.push_back(j.name);
+    return cache.emplace(mesh, std::move(names)).first->second;
+}
+
+}  // namespace
 
 void JointAttachment::Start() {
     jointIndex_ = -1;
@@ -25,9 +47,9 @@ void JointAttachment::Start() {
         Log::Warning("JointAttachment on \"" + gameObject().path() + "\": no figure above it to hold it");
         return;
     }
-    const MeshData mesh = LoadMesh(Resources::GeneratedDir() + "/meshes/" + animator->mesh + ".tvm");
-    for (std::size_t i = 0; i < mesh.joints.size(); ++i)
-        if (mesh.joints[i].name == joint) jointIndex_ = static_cast<int>(i);
+    const std::vector<std::string>& joints = JointNames(animator->mesh);
+    for (std::size_t i = 0; i < joints.size(); ++i)
+        if (joints[i] == joint) jointIndex_ = static_cast<int>(i);
     if (jointIndex_ < 0) {
         Log::Warning("JointAttachment on \"" + gameObject().path() + "\": the figure \"" + animator->mesh +
                      "\" has no joint \"" + joint + "\"");
