@@ -74,7 +74,10 @@ void PhysicsWorld::Impl::Step(double dt) {
     Sync();
     if (world->getGravity() != ToBt(Physics::gravity)) world->setGravity(ToBt(Physics::gravity));
     for (auto& b : bodies) ApplyPending(*b, dt);
-    FlushBoxes([](const Node&) { return true; });
+    // Bullet boxes every active object as the step begins; only the others are boxed here.
+    FlushBoxes([](const Node& n) { return !n.object->isActive(); });
+    for (Node* n : staleBoxes) n->staleBox = false;
+    staleBoxes.clear();
     // maxSubSteps 0: exactly one internal step of dt, no interpolation.
     world->stepSimulation(static_cast<btScalar>(dt), 0);
     SleepWokenNodes();  // tested now; what the write-back moves wakes again
