@@ -77,6 +77,7 @@ class LevelPlayer {
     float lastHealth_ = 0, fullHealth_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
     std::string counter_;
+    std::vector<glm::vec3> unreachable_;  ///< pickups the walks never came nearer to
     std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
     // Progress: where the player stood and what was done, every 30 s of game time.
     std::deque<std::tuple<double, glm::vec3, int, std::string>> marks_;
@@ -222,6 +223,10 @@ std::optional<glm::vec3> LevelPlayer::NearestTagged(std::initializer_list<const 
     for (const char* t : tags)
         for (tv::Object* o : b_.Tagged(t)) {
             const glm::vec3 p = BotBody::Position(*o);
+            // One lying on a roof or a rock is out of reach; so is one the walks never got nearer.
+            if (p.y - me.y > 1.5f) continue;
+            if (std::any_of(unreachable_.begin(), unreachable_.end(), [&](const glm::vec3& u) { return Flat(u, p) < 1; }))
+                continue;
             if (Flat(p, me) < within && (!best || Flat(p, me) < Flat(*best, me))) best = p;
         }
     return best;
@@ -299,6 +304,7 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         std::snprintf(m, sizeof m, " %s %.1f %.1f %.1f", why, to.x, to.y, to.z);
         trace_.back() += m;
         b_.WalkTowards(to, 0, look);
+        if (std::string(why) == "to pickup" && b_.detours() > 8) unreachable_.push_back(to);
         lastHealth_ = health;
     };
 
@@ -313,7 +319,7 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     }
     // Out of bullets: away to the nearest box of them, keeping ahead of the zombies.
     if (!armed) {
-        if (auto box = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f)) return walk(*box, "to bullets");
+        if (auto box = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f)) return walk(*box, "to pickup");
     }
     // Drinks and bullets on the way: the nearer the zombies, the nearer the pickup must lie.
     if (nearest > 8) {

@@ -65,6 +65,8 @@ class BotBody {
     /// each time, one way and then the other. True once within `near` (then standing).
     bool WalkTowards(const glm::vec3& point, float near, std::optional<float> lookHeight = std::nullopt);
 
+    /// Detours the walk has made toward its goal without coming nearer.
+    int detours() const { return tries_; }
     double gameSeconds() const { return seconds_; }  ///< frames run so far times the frame time
 
   private:
