@@ -77,6 +77,7 @@ class LevelPlayer {
     float lastHealth_ = 0, fullHealth_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
     std::string counter_;
+    bool giftWatched_ = false;  ///< the gift panel's video was played since it opened
     std::vector<glm::vec3> unreachable_;  ///< pickups the walks never came nearer to
     std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
     // Progress: where the player stood and what was done, every 30 s of game time.
@@ -153,6 +154,14 @@ bool LevelPlayer::Panels() {
         }
         return true;
     }
+    // The gift's panel: its video once (bullets), then closed.
+    if (b_.Shown(hud::GiftVideoPanel) && !giftWatched_ && b_.Shown(hud::GetGiftButton)) {
+        b_.Click(hud::GetGiftButton);
+        giftWatched_ = true;
+        b_.Frames(2);
+        return true;
+    }
+    if (!b_.Shown(hud::GiftVideoPanel)) giftWatched_ = false;
     for (const auto& [panel, button] : {std::pair{hud::PausePanel, hud::ResumeButton},
                                         {hud::GiftVideoPanel, hud::GiftCloseButton},
                                         {hud::GiftCongratsPanel, hud::GiftCongratsOkButton},
@@ -308,9 +317,20 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         lastHealth_ = health;
     };
 
+    // Low on bullets, and the gift on offer: its video brings more.
+    if (pistol_ >= 0 && shotgun_ >= 0 && (pistol_ < 4 || shotgun_ < 3) && b_.Shown(hud::Giftbtn) && nearest > 4) {
+        trace_.back() += " gift";
+        b_.Click(hud::Giftbtn);
+        Wait(2);
+        return;
+    }
     // A power punch when zombies crowd in (the punching player takes no harm), or when the guns are empty.
     if (near && nearest < 2.2f && punches > 0 && b_.Shown(hud::PunchButton) && (!armed || close >= 2)) {
+        // The punch goes where the player faces: a step toward the zombie turns it round.
         b_.Look(near->position, 0.9f);
+        b_.Hold("w");
+        b_.Frames(2);
+        b_.Hold("");
         b_.Click(hud::PunchButton);
         trace_.back() += " punch";
         Wait(20);
@@ -320,6 +340,10 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     // Out of bullets: away to the nearest box of them, keeping ahead of the zombies.
     if (!armed) {
         if (auto box = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f)) return walk(*box, "to pickup");
+        if (near && nearest < 6 && punches <= 0) {
+            // Nothing to fight with: keep away from them.
+            return walk(me + glm::normalize(me - near->position + glm::vec3(0.01f, 0, 0)) * 10.0f, "away");
+        }
     }
     // Drinks and bullets on the way: the nearer the zombies, the nearer the pickup must lie.
     if (nearest > 8) {
