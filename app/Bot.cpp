@@ -401,8 +401,26 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
         Wait(10);
         return;
     }
-    const glm::vec3 front = *gate + (*gate - *door) * 1.5f;
+    // Before the gate, on a spot no lamp house stands on (they are placed without regard to it).
+    glm::vec3 front = *gate + (*gate - *door) * 1.5f;
+    const glm::vec3 out = *gate - *door, side(out.z, 0, -out.x);
+    for (const glm::vec3& spot : {*gate + out * 1.5f, *gate + out * 0.8f, *gate + out * 0.8f + side * 0.8f,
+                                  *gate + out * 0.8f - side * 0.8f, *gate + side * 1.0f, *gate - side * 1.0f}) {
+        bool clear = true;
+        if (tv::Object* houses = b_.Find(object::LampHouseParent))
+            for (tv::Transform* h : houses->transform().children())
+                clear = clear && !(h->gameObject().activeInHierarchy() && Flat(h->position(), spot) < 3.5f);
+        if (clear) {
+            front = spot;
+            break;
+        }
+    }
     if (Flat(me, front) > 6) atFront_ = false;
+    char line[160];
+    std::snprintf(line, sizeof line, "t %.1f at %.1f %.2f %.1f leading to %.1f %.1f (gate %.1f %.1f) at the front %d",
+                  b_.gameSeconds() - start_, me.x, me.y, me.z, front.x, front.z, gate->x, gate->z, atFront_ ? 1 : 0);
+    trace_.push_back(line);
+    if (trace_.size() > kTrace) trace_.pop_front();
     if (!atFront_) {
         atFront_ = b_.WalkTowards(front, 1.5f);
         return;

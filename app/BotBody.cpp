@@ -148,14 +148,14 @@ bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<floa
         // Round something in the way: back off, step aside (farther each try), then on again.
         --detour_;
         const int aside = 4 + 4 * std::min(tries_, 5);
-        const char* side = tries_ % 2 ? "d" : "a";
-        keys = detour_ >= aside + 6 ? "s" : detour_ >= 6 ? side : "w";
+        const char* side = (tries_ / 2) % 2 ? "d" : "a";  // each side twice: round a corner, not to and fro
+        keys = detour_ >= aside + 10 ? "s" : detour_ >= 10 ? side : "w";
         stuck_ = 0;
     } else {
         stuck_ = Flat(last_, *me) < 0.3f ? stuck_ + 1 : 0;
         if (stuck_ >= 2) {
             ++tries_;
-            detour_ = 2 + (4 + 4 * std::min(tries_, 5)) + 6;
+            detour_ = 2 + (4 + 4 * std::min(tries_, 5)) + 10;
             keys = "s";
         }
     }
