@@ -1,7 +1,9 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
@@ -22,6 +24,9 @@ using nlohmann::json;
 namespace object = names::object;
 namespace tag = names::tag;
 namespace hud = names::hud;
+
+// Lines of what the bot saw kept for the log when it dies or gives up; TARNVALE_BOT_TRACE keeps them all.
+const std::size_t kTrace = std::getenv("TARNVALE_BOT_TRACE") ? 1000000 : 25;
 
 struct LevelReport {
     int level = 0;
@@ -70,9 +75,10 @@ class LevelPlayer {
     int killsAtStart_ = 0;
     int pistol_ = -1, shotgun_ = -1;  ///< the counters as last read
     float lastHealth_ = 0, fullHealth_ = 0;
-    int blocked_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
     std::string counter_;
+    bool giftWatched_ = false;  ///< the gift panel's video was played since it opened
+    std::vector<glm::vec3> unreachable_;  ///< pickups the walks never came nearer to
     std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
     // Progress: where the player stood and what was done, every 30 s of game time.
     std::deque<std::tuple<double, glm::vec3, int, std::string>> marks_;
@@ -148,6 +154,14 @@ bool LevelPlayer::Panels() {
         }
         return true;
     }
+    // The gift's panel: its video once (bullets), then closed.
+    if (b_.Shown(hud::GiftVideoPanel) && !giftWatched_ && b_.Shown(hud::GetGiftButton)) {
+        b_.Click(hud::GetGiftButton);
+        giftWatched_ = true;
+        b_.Frames(2);
+        return true;
+    }
+    if (!b_.Shown(hud::GiftVideoPanel)) giftWatched_ = false;
     for (const auto& [panel, button] : {std::pair{hud::PausePanel, hud::ResumeButton},
                                         {hud::GiftVideoPanel, hud::GiftCloseButton},
                                         {hud::GiftCongratsPanel, hud::GiftCongratsOkButton},
@@ -218,6 +232,10 @@ std::optional<glm::vec3> LevelPlayer::NearestTagged(std::initializer_list<const 
     for (const char* t : tags)
         for (tv::Object* o : b_.Tagged(t)) {
             const glm::vec3 p = BotBody::Position(*o);
+            // One lying on a roof or a rock is out of reach; so is one the walks never got nearer.
+            if (p.y - me.y > 1.5f) continue;
+            if (std::any_of(unreachable_.begin(), unreachable_.end(), [&](const glm::vec3& u) { return Flat(u, p) < 1; }))
+                continue;
             if (Flat(p, me) < within && (!best || Flat(p, me) < Flat(*best, me))) best = p;
         }
     return best;
@@ -233,7 +251,7 @@ void LevelPlayer::Tick() {
                       b_.Read(object::Player, "Player.fall") == true,
                       b_.Read(object::Player, "HealthScript.Hitpoint").get<float>());
         trace_.push_back(line);
-        if (trace_.size() > 25) trace_.pop_front();
+        if (trace_.size() > kTrace) trace_.pop_front();
         Wait(10);  // falling, the lose panel on its way, or the walk into the safe house
         return;
     }
@@ -276,47 +294,91 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     const Zombie* near = Nearest(living, true);
     const float nearest = near ? Flat(near->position, me) : 1e9f;
     const bool armed = pistol_ > 0 || shotgun_ > 0;
-    char line[200];
-    std::snprintf(line, sizeof line, "t %.1f at %.1f %.2f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f sees %d fall %d",
-                  b_.gameSeconds() - start_, me.x, me.y, me.z, health, pistol_, shotgun_, living.size(), nearest,
-                  SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
+    char line[260];
+    const glm::vec3 zp = near ? near->position : glm::vec3(0);
+    std::snprintf(line, sizeof line,
+                  "t %.1f at %.1f %.2f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f (%.1f %.1f %.1f) sees %d "
+                  "fall %d",
+                  b_.gameSeconds() - start_, me.x, me.y, me.z, health, pistol_, shotgun_, living.size(), nearest, zp.x,
+                  zp.y, zp.z, SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
     trace_.push_back(line);
-    if (trace_.size() > 25) trace_.pop_front();
+    if (trace_.size() > kTrace) trace_.pop_front();
 
-    // Low on health or bullets, with no zombie about: to the nearest drink or box of bullets.
-    if (nearest > 12) {
-        std::optional<glm::vec3> pickup;
-        if (health < fullHealth_ * 0.5f) pickup = NearestTagged({tag::Tonic}, 80);
-        if (!pickup && pistol_ + shotgun_ < 8) pickup = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, armed ? 60 : 1e9f);
-        if (pickup) {
-            b_.WalkTowards(*pickup, 0);
-            lastHealth_ = health;
-            return;
+    const int punches = b_.Number(hud::txtPunchCount);
+    const int stock = std::max(0, pistol_) + std::max(0, shotgun_);
+    int close = 0;  // awake zombies at arm's length
+    for (const Zombie& z : living) close += z.awake && Flat(z.position, me) < 2.4f;
+    auto walk = [&](const glm::vec3& to, const char* why, std::optional<float> look = std::nullopt) {
+        char m[80];
+        std::snprintf(m, sizeof m, " %s %.1f %.1f %.1f", why, to.x, to.y, to.z);
+        trace_.back() += m;
+        b_.WalkTowards(to, 0, look);
+        if (std::string(why) == "to pickup" && b_.detours() > 8) unreachable_.push_back(to);
+        lastHealth_ = health;
+    };
+
+    // Low on bullets, and the gift on offer: its video brings more.
+    if (pistol_ >= 0 && shotgun_ >= 0 && (pistol_ < 4 || shotgun_ < 3) && b_.Shown(hud::Giftbtn) && nearest > 4) {
+        trace_.back() += " gift";
+        b_.Click(hud::Giftbtn);
+        Wait(2);
+        return;
+    }
+    // A power punch when zombies crowd in (the punching player takes no harm), or when the guns are empty.
+    if (near && nearest < 2.2f && punches > 0 && b_.Shown(hud::PunchButton) && (!armed || close >= 2)) {
+        // The punch goes where the player faces: a step toward the zombie turns it round.
+        b_.Look(near->position, 0.9f);
+        b_.Hold("w");
+        b_.Frames(2);
+        b_.Hold("");
+        b_.Click(hud::PunchButton);
+        trace_.back() += " punch";
+        Wait(20);
+        lastHealth_ = health;
+        return;
+    }
+    // Out of bullets: away to the nearest box of them, keeping ahead of the zombies.
+    if (!armed) {
+        if (auto box = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f)) return walk(*box, "to pickup");
+        if (near && nearest < 6 && punches <= 0) {
+            // Nothing to fight with: keep away from them.
+            return walk(me + glm::normalize(me - near->position + glm::vec3(0.01f, 0, 0)) * 10.0f, "away");
         }
     }
+    // Drinks and bullets on the way: the nearer the zombies, the nearer the pickup must lie.
+    if (nearest > 8) {
+        std::optional<glm::vec3> pickup;
+        if (health < fullHealth_ * 0.5f) pickup = NearestTagged({tag::Tonic}, nearest > 12 ? 80 : 25);
+        if (!pickup && stock < 8) pickup = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f);
+        if (!pickup && stock < 40) pickup = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 25);
+        if (!pickup && punches >= 0 && punches < 6) pickup = NearestTagged({tag::PowerAttack}, 20);
+        if (pickup) return walk(*pickup, "to pickup");
+    }
     if (nearest > 12 && mission) {
-        b_.WalkTowards(*mission, 0);  // on the way to the mission's trigger
+        walk(*mission, "to mission");  // on the way to the mission's trigger
+        return;
     } else if (armed && SeesAZombie()) {
         // Auto-shoot fires along this line: hold it, backing off from a zombie at arm's length.
-        blocked_ = 0;
         b_.Hold(nearest < 2 ? "s" : "");
         b_.Frames(6);
-    } else if (health < lastHealth_ && nearest > 2.5f) {
+    } else if (health < lastHealth_ && nearest > 2.5f && nearest < 6) {
         // Hurt by one out of sight: look round for it.
         b_.Drag(60, 0);
         Wait(6);
     } else if (!living.empty()) {
         const Zombie* target = near ? near : Nearest(living, false);
         const float d = Flat(target->position, me);
-        b_.Look(target->position, 0.9f);
-        if (!armed && d < 2.2f && b_.Number(hud::txtPunchCount) > 0 && b_.Shown(hud::PunchButton)) {
-            b_.Click(hud::PunchButton);  // out of bullets: a power punch
-            Wait(20);
-        } else {
-            // Something (a boulder, a fence) stands between: walk round it.
-            blocked_ = d < 8 ? blocked_ + 1 : 0;
-            b_.Hold(d < 2.5f && target->awake && armed ? "s" : blocked_ > 4 ? "wd" : d > (armed ? 5 : 1.5f) ? "w" : "");
+        if (d < 2.5f && target->awake && armed) {
+            b_.Look(target->position, 0.9f);
+            b_.Hold("s");
             b_.Frames(6);
+        } else if (d > 1.2f) {
+            // Closer, until the aim meets it: round whatever stands between.
+            walk(target->position, "to zombie", 0.9f);
+            return;
+        } else {
+            b_.Look(target->position, 0.9f);
+            Wait(6);
         }
     } else {
         Wait(6);
@@ -339,8 +401,26 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
         Wait(10);
         return;
     }
-    const glm::vec3 front = *gate + (*gate - *door) * 1.5f;
+    // Before the gate, on a spot no lamp house stands on (they are placed without regard to it).
+    glm::vec3 front = *gate + (*gate - *door) * 1.5f;
+    const glm::vec3 out = *gate - *door, side(out.z, 0, -out.x);
+    for (const glm::vec3& spot : {*gate + out * 1.5f, *gate + out * 0.8f, *gate + out * 0.8f + side * 0.8f,
+                                  *gate + out * 0.8f - side * 0.8f, *gate + side * 1.0f, *gate - side * 1.0f}) {
+        bool clear = true;
+        if (tv::Object* houses = b_.Find(object::LampHouseParent))
+            for (tv::Transform* h : houses->transform().children())
+                clear = clear && !(h->gameObject().activeInHierarchy() && Flat(h->position(), spot) < 3.5f);
+        if (clear) {
+            front = spot;
+            break;
+        }
+    }
     if (Flat(me, front) > 6) atFront_ = false;
+    char line[160];
+    std::snprintf(line, sizeof line, "t %.1f at %.1f %.2f %.1f leading to %.1f %.1f (gate %.1f %.1f) at the front %d",
+                  b_.gameSeconds() - start_, me.x, me.y, me.z, front.x, front.z, gate->x, gate->z, atFront_ ? 1 : 0);
+    trace_.push_back(line);
+    if (trace_.size() > kTrace) trace_.pop_front();
     if (!atFront_) {
         atFront_ = b_.WalkTowards(front, 1.5f);
         return;

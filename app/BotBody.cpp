@@ -126,19 +126,41 @@ void BotBody::Drag(float yaw, float pitch) {
     }
 }
 
-bool BotBody::WalkTowards(const glm::vec3& point, float near) {
+bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<float> lookHeight) {
     const auto me = Position(object::Player);
     if (!me) return false;
-    if (Flat(*me, point) < near) {
+    const float d = Flat(*me, point);
+    if (d < near) {
         Hold("");
+        detour_ = 0;
         return true;
     }
-    Look(point, std::nullopt);
-    // Stuck against something: step aside a while, one way and then the other.
-    stuck_ = Flat(last_, *me) < 0.3f ? stuck_ + 1 : std::max(0, stuck_ - 1);
-    Hold(stuck_ == 0 ? "w" : (stretch_ / 8) % 2 ? "wd" : "wa");
+    // A new goal, or one come nearer than ever: the detours so far did their work.
+    if (Flat(goal_, point) > 3 || d < best_ - 2) {
+        goal_ = point;
+        best_ = d;
+        tries_ = 0;
+    }
+    best_ = std::min(best_, d);
+    Look(point, lookHeight);
+    std::string keys = "w";
+    if (detour_ > 0) {
+        // Round something in the way: back off, step aside (farther each try), then on again.
+        --detour_;
+        const int aside = 4 + 4 * std::min(tries_, 5);
+        const char* side = (tries_ / 2) % 2 ? "d" : "a";  // each side twice: round a corner, not to and fro
+        keys = detour_ >= aside + 10 ? "s" : detour_ >= 10 ? side : "w";
+        stuck_ = 0;
+    } else {
+        stuck_ = Flat(last_, *me) < 0.3f ? stuck_ + 1 : 0;
+        if (stuck_ >= 2) {
+            ++tries_;
+            detour_ = 2 + (4 + 4 * std::min(tries_, 5)) + 10;
+            keys = "s";
+        }
+    }
+    Hold(keys);
     last_ = *me;
-    ++stretch_;
     Frames(10);
     return false;
 }

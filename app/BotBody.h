@@ -60,10 +60,13 @@ class BotBody {
     void Look(const glm::vec3& point, std::optional<float> height);
     /// Drags on the right of the screen, turning the camera by about these degrees.
     void Drag(float yaw, float pitch);
-    /// One stretch of a walk to `point` (10 frames): facing it, holding forward, stepping aside a
-    /// while when stuck. True once within `near` (then standing).
-    bool WalkTowards(const glm::vec3& point, float near);
+    /// One stretch of a walk to `point` (10 frames): facing it (looking `lookHeight` above it, or
+    /// steeply down), holding forward, and when stuck backing off and stepping aside, farther
+    /// each time, one way and then the other. True once within `near` (then standing).
+    bool WalkTowards(const glm::vec3& point, float near, std::optional<float> lookHeight = std::nullopt);
 
+    /// Detours the walk has made toward its goal without coming nearer.
+    int detours() const { return tries_; }
     double gameSeconds() const { return seconds_; }  ///< frames run so far times the frame time
 
   private:
@@ -73,8 +76,11 @@ class BotBody {
     double seconds_ = 0;
     std::string held_;
     glm::vec3 last_{0.0f};  ///< where the last stretch of a walk began
-    int stuck_ = 0;         ///< stretches of a walk that went nowhere, lately
-    int stretch_ = 0;
+    int stuck_ = 0;         ///< stretches of a walk in a row that went nowhere
+    int detour_ = 0;        ///< stretches left of the detour under way
+    int tries_ = 0;         ///< detours toward this goal without coming nearer
+    glm::vec3 goal_{1e9f};  ///< where the walk is heading
+    float best_ = 1e9f;     ///< nearest the walk came to it, metres
 };
 
 }  // namespace app

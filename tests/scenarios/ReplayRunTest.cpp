@@ -200,6 +200,28 @@ TEST_F(ReplayRunTest, ASessionBegunOnASaveReplaysIntoAnEmptyFolderFromTheMenu) {
     EXPECT_NE(std::find(SaveOf(empty).begin(), SaveOf(empty).end(), "Attack.Pistol=27"), SaveOf(empty).end());
 }
 
+// A bot game is a player's inputs too: recorded, it replays into an empty folder to the same end
+// and the same save.
+TEST_F(ReplayRunTest, ARecordedBotGameReplaysToTheSameSave) {
+    const std::string played = Folder("bot"), replayed = Folder("replayed");
+    const std::string file = dataDir() + "/bot.replay";
+    const GameRun bot = RunTarnvale(played, {"--headless", "--bot", "--bot-levels", "0-0", "--seed", "5",
+                                             "--data-dir", played, "--record", file});
+    ASSERT_EQ(bot.exitCode, 0) << bot.log;
+    ASSERT_EQ(bot.answers.size(), 2u) << bot.log;
+    EXPECT_EQ(bot.answers[0]["won"], true) << bot.answers[0].dump();
+
+    const GameRun run = Replay(replayed, file);
+    const std::string digest = ReplayedDigest(run);
+    const std::vector<std::string> lines = Lines(ReadAll(file));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "end " + std::to_string(run.answers[0].value("frames", -1)) + " " + digest);
+    const std::vector<std::string> save = SaveOf(played);
+    ASSERT_EQ(save.size(), 7u);
+    EXPECT_EQ(SaveOf(replayed), save);
+    EXPECT_NE(std::find(save.begin(), save.end(), "Levels.UnlockLevels=1"), save.end()) << "NEXT stored level 1";
+}
+
 TEST_F(ReplayRunTest, AnEventEditedByHandIsCaughtAtTheEnd) {
     const std::string recorded = Folder("recorded"), replayed = Folder("replayed");
     const std::string file = dataDir() + "/play.replay";
