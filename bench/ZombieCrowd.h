@@ -17,10 +17,10 @@
 #include "enemies/EnemyAttack.h"
 #include "enemies/Target.h"
 #include "frontend/LoadingScript.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
-#include "platform/core/ComponentType.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
@@ -64,7 +64,7 @@ inline void CompleteZombie(tv::Object& zombie, int kind) {
 
 /// The real play scene at `level` from its files, in an engine of its own with a scratch save.
 class PlayFight {
-public:
+  public:
     explicit PlayFight(int level = 16, std::uint64_t seed = 7) {
         tv::Log::SetConsole(false);
         engine_ = std::make_unique<tv::Engine>();
@@ -116,7 +116,8 @@ public:
             tv::RaycastHit ground;
             // Ground (layer 8) first from above: no hole, no house, no rock there.
             if (!tv::Physics::Raycast(spot + glm::vec3(0, 30, 0), {0, -1, 0}, ground, 60.0f,
-                                      tv::Physics::DefaultRaycastLayers, tv::QueryTriggerInteraction::Ignore) ||
+                                      tv::Physics::DefaultRaycastLayers,
+                                      tv::QueryTriggerInteraction::Ignore) ||
                 !ground.gameObject() || ground.gameObject()->layer != kGroundLayer)
                 continue;
             spot.y = ground.point.y + 0.05f;
@@ -139,7 +140,7 @@ public:
         return {};
     }
 
-private:
+  private:
     static HealthScript* PlayerHealth() {
         tv::Object* player = tv::Object::FindWithTag("PlayerHeadGo");
         return player ? player->GetComponent<HealthScript>() : nullptr;

@@ -27,7 +27,8 @@ void Prepare(bench::PlayFight& fight, int zombies, bool autoShoot) {
     for (int i = 0; i < 150; ++i) fight.Frame(kFrame);  // the zoom-in of a level's start
     fight.Spawn(zombies);
     if (autoShoot) {
-        Player& player = tv::Object::RequireWithTag("PlayerHeadGo", "the benchmark").Require<Player>("the benchmark");
+        Player& player =
+            tv::Object::RequireWithTag("PlayerHeadGo", "the benchmark").Require<Player>("the benchmark");
         player.WeponChange();  // the pistol
         player.AutoShootYes();
     }
@@ -64,9 +65,8 @@ void BM_CombatStep(benchmark::State& state) {
     state.counters["pairs"] = pairs / n;  // grows with the crowd's density, not only its size
     state.counters["bullet_objects"] = tv::Stats::bodies;
     if (zombies > 0) {
-        state.counters["per_zombie_us"] =
-            benchmark::Counter(zombies / 1e6, benchmark::Counter::kIsIterationInvariantRate |
-                                                  benchmark::Counter::kInvert);
+        state.counters["per_zombie_us"] = benchmark::Counter(
+            zombies / 1e6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
     if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
 }
@@ -107,6 +107,11 @@ void BM_HeadlessSpeed(benchmark::State& state) {
     state.counters["x_realtime"] = benchmark::Counter(kFrame, benchmark::Counter::kIsIterationInvariantRate);
     if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
 }
-BENCHMARK(BM_HeadlessSpeed)->ArgName("zombies")->Arg(0)->Arg(30)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessSpeed)
+    ->ArgName("zombies")
+    ->Arg(0)
+    ->Arg(30)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

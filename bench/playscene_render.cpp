@@ -106,7 +106,8 @@ void BM_FightDrawnFrame(benchmark::State& state) {
         for (auto _ : state) {
             const auto t0 = std::chrono::steady_clock::now();
             frame();
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            const auto t1 = std::chrono::steady_clock::now();
+            ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
         double sum = 0;
         for (double m : ms) sum += m;
@@ -119,6 +120,11 @@ void BM_FightDrawnFrame(benchmark::State& state) {
         if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
     }
 }
-BENCHMARK(BM_FightDrawnFrame)->ArgName("zombies")->Arg(0)->Arg(30)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightDrawnFrame)
+    ->ArgName("zombies")
+    ->Arg(0)
+    ->Arg(30)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -63,7 +63,8 @@ inline btScalar SegmentNearestToBox(const btVector3& a, const btVector3& b, cons
         const btScalar da = btFabs(a[i]) - half[i], db = btFabs(b[i]) - half[i];
         if (da <= 0 || db <= 0 || (a[i] < 0) != (b[i] < 0)) continue;
         const int j = (i + 1) % 3, k = (i + 2) % 3;
-        if (btFabs(a[j]) > half[j] || btFabs(b[j]) > half[j] || btFabs(a[k]) > half[k] || btFabs(b[k]) > half[k])
+        if (btFabs(a[j]) > half[j] || btFabs(b[j]) > half[j] || btFabs(a[k]) > half[k] ||
+            btFabs(b[k]) > half[k])
             break;
         if (btFabs(da - db) > btScalar(1e-4)) return da < db ? 0 : 1;  // level: any point, searched below
         break;

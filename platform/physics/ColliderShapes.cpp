@@ -76,7 +76,8 @@ ShapeKey MakeShapeKey(const Collider& c, const glm::vec3& scale) {
 }
 
 bool ShapeKeyHolds(const Collider& c, const glm::vec3& scale, const ShapeKey& k) {
-    if (c.kind() != k.kind || c.isTrigger != k.trigger || c.center != k.center || scale != k.scale) return false;
+    if (c.kind() != k.kind || c.isTrigger != k.trigger || c.center != k.center || scale != k.scale)
+        return false;
     switch (k.kind) {
         case Collider::Kind::Box:
             return static_cast<const BoxCollider&>(c).size == k.size;

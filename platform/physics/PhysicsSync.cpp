@@ -84,7 +84,6 @@ void PhysicsWorld::Impl::SyncMoved() {
     syncedReparents = Transform::reparentVersion();
 }
 
-
 void PhysicsWorld::Impl::Sync() {
     // A world that held objects and was emptied (a scene change) starts afresh, so that runs
     // with the same set-up give the same results.

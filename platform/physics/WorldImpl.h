@@ -197,13 +197,13 @@ struct PhysicsWorld::Impl {
     void SyncIfNeeded();
     /// Brings the colliders and bodies on transforms moved since the last sync up to date.
     void SyncMoved();
-    std::vector<Transform*> movedScratch;               // SyncMoved's copy of the moved log
     enum class Role : std::uint8_t { None, Collider, Body };
     /// What a component class is to physics, found once per class (SyncMoved looks at every
     /// component of what moved).
     Role RoleOf(const Component& c);
     std::unordered_map<const ComponentType*, Role> roles;
-    std::vector<detail::BodyRecord*> movedBodies;       // SyncMoved's bodies to refresh
+    std::vector<Transform*> movedScratch;          // SyncMoved's copy of the moved log
+    std::vector<detail::BodyRecord*> movedBodies;  // SyncMoved's bodies to refresh
     void RefreshCollider(detail::ColliderRecord& r);
     void SetOwner(detail::ColliderRecord& r, detail::BodyRecord* owner);
     detail::BodyRecord* FindOwner(const Collider& c) const;

@@ -34,10 +34,12 @@ TEST(CapsuleGeometry, SegmentNearestToBox) {
     const btVector3 half(1, 1, 1);
     // Standing above the box, upright or leaning: the lower end is nearest.
     EXPECT_NEAR(SegmentNearestToBox(btVector3(0, 2, 0), btVector3(0, 4, 0), half), 0.0f, 1e-3f);
-    EXPECT_NEAR(SegmentNearestToBox(btVector3(0.5f, 4, -0.5f), btVector3(-0.2f, 1.5f, 0.3f), half), 1.0f, 1e-3f);
+    EXPECT_NEAR(SegmentNearestToBox(btVector3(0.5f, 4, -0.5f), btVector3(-0.2f, 1.5f, 0.3f), half), 1.0f,
+                1e-3f);
     // Over the top face's edge, one end outside its rectangle: past the edge, where (2s - 0.5)² +
     // (0.5 - 0.4s)² is least.
-    EXPECT_NEAR(SegmentNearestToBox(btVector3(0.5f, 1.5f, 0), btVector3(2.5f, 1.1f, 0), half), 2.4f / 8.32f, 1e-3f);
+    EXPECT_NEAR(SegmentNearestToBox(btVector3(0.5f, 1.5f, 0), btVector3(2.5f, 1.1f, 0), half), 2.4f / 8.32f,
+                1e-3f);
     // Beside a vertical edge: any point level with the edge (y -1 to 1, fractions 0.25 to 0.5).
     const btScalar beside = SegmentNearestToBox(btVector3(2, -3, 2), btVector3(2, 5, 2), half);
     EXPECT_GE(beside, 0.25f - 1e-3f);

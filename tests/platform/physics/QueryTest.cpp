@@ -200,7 +200,8 @@ TEST_F(QueryTest, ATriggerOnAMovingBodyIsFoundWhereItIsNow) {
     const float z = ball.transform().position().z;
     ASSERT_NEAR(z, 20.0f, 0.1f);
     auto across = [](float atZ, QueryTriggerInteraction triggers, RaycastHit& hit) {
-        return Physics::Raycast(glm::vec3(-10, 3, atZ), glm::vec3(1, 0, 0), hit, 100, Physics::AllLayers, triggers);
+        return Physics::Raycast(glm::vec3(-10, 3, atZ), glm::vec3(1, 0, 0), hit, 100, Physics::AllLayers,
+                                triggers);
     };
     RaycastHit hit;
     ASSERT_TRUE(across(z, QueryTriggerInteraction::Collide, hit));

@@ -125,11 +125,11 @@ TriggerLog& WallMovedOff(SleepingBody&, tv::Rigidbody&) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, SleepingBody,
-                         ::testing::Values(SleeperCase{"ATriggerAppearsOverIt", NewTriggerOver, "Enter Ball", true},
-                                           SleeperCase{"ATriggerIsMovedOverIt", TriggerMovedOver, "Enter Ball", false},
-                                           SleeperCase{"ATriggerComesBackOverIt", TriggerReactivatedOver,
-                                                       "Enter Ball", true},
-                                           SleeperCase{"TheWallLeavesItsSensor", WallMovedOff, "Exit Sensor", true}),
+                         ::testing::Values(
+                             SleeperCase{"ATriggerAppearsOverIt", NewTriggerOver, "Enter Ball", true},
+                             SleeperCase{"ATriggerIsMovedOverIt", TriggerMovedOver, "Enter Ball", false},
+                             SleeperCase{"ATriggerComesBackOverIt", TriggerReactivatedOver, "Enter Ball", true},
+                             SleeperCase{"TheWallLeavesItsSensor", WallMovedOff, "Exit Sensor", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, BodyFallingIntoTriggerEntersWhileInside) {
