@@ -218,7 +218,9 @@ bool People::Spin(float dt) {
 
 void People::WalkIntoSafeZone(float dt) {
     if (PeopleWinning) {
-        FaceTowards(tv::Object::RequireNamed(names::object::WallHouseCamera, *this).transform().position());
+        // Found once: a search by name walks the whole scene, and the dancers face it every step.
+        if (!houseCamera_) houseCamera_ = tv::Object::RequireNamed(names::object::WallHouseCamera, *this).handle();
+        FaceTowards(houseCamera_->transform().position());
         if (!Dance) PeopleReaction("Dance");
         return;
     }

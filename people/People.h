@@ -64,6 +64,7 @@ class People : public tv::Component {
     std::string AnimationName;                      ///< the last reaction played
     tv::Handle<tv::AudioSource> PeopleActionAudio;  ///< first audio source on the person or below
     tv::RaycastHit hit;                             ///< the last probe
+    tv::Handle<tv::Object> houseCamera_;            ///< "WallHouseCamera", found once the dance begins
     tv::AudioClipRef TerrifyAudioClip, SafeZoneAudioClip, ReleaseAudioClip;  ///< the three lines
 
     void BindAudio();
