@@ -68,6 +68,7 @@ TV_REGISTER_COMPONENT(Enemy) {
     t.Operation("Scream", &Enemy::Scream);
     t.Operation("NormalTime", &Enemy::StartNormalTime);
     t.Operation("WaitGutTime", &Enemy::StartWaitGutTime);
+    t.Operation("HitBarrelBullet", &Enemy::HitBarrelBullet);
 }
 
 void Enemy::Start() {

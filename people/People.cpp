@@ -98,7 +98,7 @@ TV_REGISTER_COMPONENT(People) {
     t.Field("ImpactSize", &People::ImpactSize);
 
     t.Operation("PlayAudio", &People::PlayAudio);
-    // PeopleHit takes the blast's transform, which a call cannot pass yet.
+    t.Operation("PeopleHit", &People::PeopleHit);
     t.Operation("PeopleReaction", &People::PeopleReaction);
     t.Operation("BindAudio", &People::BindAudio);
 }

@@ -356,6 +356,20 @@ struct OperationArg<P, std::enable_if_t<kIsReferenceParameter<P>>> {
     }
 };
 
+/// A transform parameter (the blast that shoves a zombie): the path of the object it belongs to.
+template <class P>
+struct OperationArg<P, std::enable_if_t<std::is_reference_v<P> && std::is_same_v<Pointee<P>, Transform>>> {
+    using Stored = Transform*;
+    static std::string Kind() { return "a reference to an object (its transform)"; }
+    static Stored Read(const Json& j, const RefContext& ctx) {
+        Handle<Object> h;
+        FieldCodec<Handle<Object>>::Set(h, j, ctx);
+        if (!h.get()) throw FieldError("expected " + Kind() + ", got null");
+        return &h.get()->transform();
+    }
+    static P Pass(Stored& v) { return *v; }
+};
+
 template <class R>
 Json ReturnToJson(R&& value, const RefContext& ctx) {
     using V = std::remove_cvref_t<R>;

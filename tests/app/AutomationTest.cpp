@@ -34,6 +34,9 @@ public:
     void Move(const glm::vec3& v) { last = "Move " + std::to_string(v.x) + " " + std::to_string(v.z); }
     void Follow(tv::Object* o) { last = "Follow " + (o ? o->path() : std::string("nobody")); }
     void Befriend(Console& other) { last = "Befriend " + other.gameObject().path(); }
+    void Face(const tv::Transform& t, const std::string& how) {
+        last = "Face " + t.gameObject().path() + " " + how;
+    }
     void Mix(int i, float f, const std::string& s, bool b) {
         last = "Mix " + std::to_string(i) + " " + std::to_string(f) + " " + s + (b ? " yes" : " no");
     }
@@ -56,6 +59,7 @@ TV_REGISTER_COMPONENT(tvtest::Console) {
     t.Operation("Move", &C::Move);
     t.Operation("Follow", &C::Follow);
     t.Operation("Befriend", &C::Befriend);
+    t.Operation("Face", &C::Face);
     t.Operation("Mix", &C::Mix);
     t.Operation("Health", &C::Health);
     t.Operation("Name", &C::Name);
@@ -140,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCall{"ComponentReferenceNamingItsType",
                  R"(call Box tvtest::Console.Befriend {"path": "Main Camera", "component": "tvtest::Console"})",
                  "Befriend Main Camera", kNoValue},
+        GoodCall{"TransformOfAnObject", R"(call Box tvtest::Console.Face "BarrelHeadGo/Barrel 3" "NEAR")",
+                 "Face BarrelHeadGo/Barrel 3 NEAR", kNoValue},
         GoodCall{"SeveralInOrder", R"(call Box tvtest::Console.Mix 3 0.25 "x y" true)", "Mix 3 0.250000 x y yes", kNoValue},
         GoodCall{"ReturnsAnInteger", "call Box tvtest::Console.Health", "", 100},
         GoodCall{"ReturnsAString", "call Box tvtest::Console.Name", "", "Box"},
@@ -183,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadForm{"DanglingReference", "call Box tvtest::Console.Follow \"Nowhere\"", "dangling reference \"Nowhere\""},
         BadForm{"NullForAReference", "call Box tvtest::Console.Befriend null",
                 "expected a reference to a tvtest::Console, got null"},
+        BadForm{"NullForATransform", "call Box tvtest::Console.Face null \"NEAR\"",
+                "expected a reference to an object (its transform), got null"},
         BadForm{"ReferenceWithoutTheComponent", "call Box tvtest::Console.Befriend \"Bare\"", "has no component"},
         BadForm{"UnknownOperation", "call Box tvtest::Console.Fly", "has no operation \"Fly\""},
         BadForm{"UnknownType", "call Box Nothing.Fly", "unknown component type \"Nothing\""},
