@@ -18,8 +18,9 @@
 //                            it; a NAME with "/", "\" or ".." is refused      -> scene
 //   click PATH               presses the button (a pointer down and up on it)
 //   call PATH Type.Op [ARG…] calls an operation of the field table; each ARG is a JSON value
-//                            (number, string, boolean, vector, or an object, component or transform by PATH) matched
-//                            to the operation's parameters              -> value, if it returns one
+//                            (number, string, boolean, vector, or an object, component or
+//                            transform by PATH) matched to the operation's parameters
+//                                                                       -> value, if it returns one
 //   get PATH                 -> object (name, path, tag, layer, active, activeInHierarchy,
 //                            position, rotation, scale, children, components)
 //   get PATH Type            -> fields (every declared field and inspected state)
