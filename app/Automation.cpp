@@ -132,7 +132,7 @@ nlohmann::ordered_json ObjectInfo(tv::Object& o) {
     Json components = Json::array();
     for (const auto& c : o.components()) components.push_back(c->typeName());
     return nlohmann::ordered_json{{"name", o.name},
-            {"path", o.path()},
+            {"path", tv::UniquePath(tv::Engine::Current().roots(), o)},
             {"tag", o.tag()},
             {"layer", o.layer},
             {"active", o.activeSelf()},
@@ -372,7 +372,9 @@ nlohmann::ordered_json Automation::Run(const std::string& line) {
     if (cmd == "find") {
         const std::string tag = Name(Args(words, 1, "find TAG")[0]);
         Json paths = Json::array();
-        for (tv::Object* o : tv::Object::FindGameObjectsWithTag(tag)) paths.push_back(o->path());
+        for (tv::Object* o : tv::Object::FindGameObjectsWithTag(tag)) {
+            paths.push_back(tv::UniquePath(engine.roots(), *o));
+        }
         ok["paths"] = paths;
         return ok;
     }

@@ -8,7 +8,8 @@
 // array or object and may hold blanks. JSON nested deeper than 256 levels is refused.
 // PATH: an object path from the scene root (Canvas/MenuPanel/PlayButton), #Tag (the first
 // active object with the tag) or @Type (the first object with a component of that type), any of
-// them also as a JSON string ("Main Camera", "BarrelHeadGo/Barrel 3").
+// them also as a JSON string ("Main Camera", "BarrelHeadGo/Barrel 3"). Among siblings of one
+// name, "Name[N]" is the Nth (from 1): the form find and get answer for copies.
 //
 //   frames N                 runs N frames (a whole number, 0 to 1,000,000)   -> frame, scene
 //   seconds S                runs frames until S seconds of unscaled time have passed (at most

@@ -298,6 +298,34 @@ TEST_F(AutomationTest, QuotedPathsNameObjectsWithBlanks) {
     EXPECT_EQ(Ok("get Box")["object"]["name"], "Box") << "plain paths as before";
 }
 
+// Copies of a template share their names (the zombies of a wave): the answers of `find` and
+// `get` name each one so that a later command reaches that very copy.
+TEST_F(AutomationTest, CopiesSharingANameAreReachedByTheirIndex) {
+    LoadSceneText(R"({"scene": "Wave", "objects": [
+        {"name": "Pack", "children": [
+            {"name": "Twin", "tag": "Enemy", "position": [1, 0, 0]},
+            {"name": "Odd[2]", "tag": "Enemy", "position": [9, 0, 0]},
+            {"name": "Twin", "tag": "Enemy", "position": [2, 0, 0]},
+            {"name": "Twin", "tag": "Enemy", "position": [3, 0, 0], "children": [{"name": "Head"}]}]},
+        {"name": "Pack", "children": [{"name": "Twin", "position": [4, 0, 0]}]}
+    ]})");
+    EXPECT_EQ(Ok("find Enemy")["paths"], json({"Pack/Twin", "Pack/Odd[2]", "Pack/Twin[2]", "Pack/Twin[3]"}));
+    EXPECT_EQ(Ok("get \"Pack/Twin[3]/Head\"")["object"]["path"], "Pack/Twin[3]/Head");
+    EXPECT_EQ(Ok("get \"Pack[2]/Twin\"")["object"]["path"], "Pack[2]/Twin");
+    const struct {
+        const char* path;
+        float x;
+    } reached[] = {{"Pack/Twin", 1}, {"Pack/Twin[1]", 1}, {"Pack/Twin[2]", 2}, {"Pack/Twin[3]", 3},
+                   {"Pack/Odd[2]", 9}, {"Pack[2]/Twin", 4}};
+    for (const auto& r : reached) {
+        EXPECT_EQ(Ok(std::string("get \"") + r.path + "\" Transform.position")["value"][0], r.x) << r.path;
+    }
+    for (const char* missing : {"Pack/Twin[4]", "Pack/Twin[0]", "Pack/Twin[02]", "Pack/Twin[x]", "Pack/Odd",
+                                "Pack[3]/Twin"}) {
+        EXPECT_NE(Failed(std::string("get \"") + missing + "\"").find("no object"), std::string::npos) << missing;
+    }
+}
+
 TEST_F(AutomationTest, TransformAndActiveFlagAreReadAndSet) {
     Ok("set Box Transform.position [4, 5, 6]");
     EXPECT_EQ(Ok("get Box Transform.position")["value"], json({4.0, 5.0, 6.0}));
