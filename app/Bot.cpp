@@ -306,8 +306,11 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
 
     const int punches = b_.Number(hud::txtPunchCount);
     const int stock = std::max(0, pistol_) + std::max(0, shotgun_);
-    int close = 0;  // awake zombies at arm's length
-    for (const Zombie& z : living) close += z.awake && Flat(z.position, me) < 2.4f;
+    int close = 0, crowd = 0;  // awake zombies at arm's length, and near enough to close in soon
+    for (const Zombie& z : living) {
+        close += z.awake && Flat(z.position, me) < 2.4f;
+        crowd += z.awake && Flat(z.position, me) < 6;
+    }
     auto walk = [&](const glm::vec3& to, const char* why, std::optional<float> look = std::nullopt) {
         char m[80];
         std::snprintf(m, sizeof m, " %s %.1f %.1f %.1f", why, to.x, to.y, to.z);
@@ -316,6 +319,11 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         if (std::string(why) == "to pickup" && b_.detours() > 8) unreachable_.push_back(to);
         lastHealth_ = health;
     };
+
+    // A whole barrel burns whoever stands against it.
+    for (const glm::vec3& barrel : b_.WholeBarrels())
+        if (Flat(barrel, me) < 1.5f)
+            return walk(me + glm::normalize(me - barrel + glm::vec3(0.01f, 0, 0)) * 3.0f, "off a barrel");
 
     // Low on bullets, and the gift on offer: its video brings more.
     if (pistol_ >= 0 && shotgun_ >= 0 && (pistol_ < 4 || shotgun_ < 3) && b_.Shown(hud::Giftbtn) && nearest > 4) {
@@ -358,8 +366,8 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         walk(*mission, "to mission");  // on the way to the mission's trigger
         return;
     } else if (armed && SeesAZombie()) {
-        // Auto-shoot fires along this line: hold it, backing off from a zombie at arm's length.
-        b_.Hold(nearest < 2 ? "s" : "");
+        // Auto-shoot fires along this line: hold it, backing off while they close in.
+        b_.Hold(nearest < 3 || (crowd >= 3 && nearest < 5) ? "s" : "");
         b_.Frames(6);
     } else if (health < lastHealth_ && nearest > 2.5f && nearest < 6) {
         // Hurt by one out of sight: look round for it.
