@@ -34,6 +34,7 @@ glm::vec3 BotBody::PastBarrels(const glm::vec3& me, const glm::vec3& point) {
     const glm::vec2 ahead = (to - from) / length, left(-ahead.y, ahead.x);
     std::optional<glm::vec2> nearest;
     for (const glm::vec3& b : WholeBarrels()) {
+        if (std::fabs(b.y - me.y) > 1.5f) continue;  // up on a roof or a rock
         const glm::vec2 at = glm::vec2(b.x, b.z) - from;
         const float along = glm::dot(at, ahead), aside = glm::dot(at, left);
         if (along < -0.3f || along > std::min(length + 1.0f, 4.0f) || std::fabs(aside) > 1.9f) continue;
