@@ -56,7 +56,10 @@ class LevelPlayer {
     void Tick();
     bool Panels();
     void CountShots();
+    /// A gun with bullets in hand, the pistol first; the hand when both are empty.
     void ChooseWeapon();
+    /// A whole barrel with zombies crowding round it, far enough off to burst it without harm.
+    std::optional<glm::vec3> BarrelByACrowd(const std::vector<Zombie>& living);
     std::vector<Zombie> Living();
     const Zombie* Nearest(const std::vector<Zombie>& zombies, bool awakeOnly);
     bool SeesAZombie();
@@ -77,6 +80,9 @@ class LevelPlayer {
     float lastHealth_ = 0, fullHealth_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
     std::string counter_;
+    std::vector<glm::vec3> barrelTries_;  ///< barrels aimed at, once for each try
+    int videos_ = 0;  ///< the lose panel's video asked for, for want of a life
+    double videoAt_ = -1e9;  ///< when it was last asked for, game seconds
     bool giftWatched_ = false;  ///< the gift panel's video was played since it opened
     std::vector<glm::vec3> unreachable_;  ///< pickups the walks never came nearer to
     std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
@@ -139,13 +145,28 @@ bool LevelPlayer::Panels() {
         return true;
     }
     if (b_.Shown(hud::LosePanel)) {
-        std::string seen;
-        for (const std::string& t : trace_) seen += "\n  " + t;
-        tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": died; lately:" + seen);
-        trace_.clear();
+        if (!trace_.empty()) {
+            std::string seen;
+            for (const std::string& t : trace_) seen += "\n  " + t;
+            tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": died; lately:" + seen);
+            trace_.clear();
+        }
         if (b_.Shown(hud::UseLifeButton)) {
             b_.Click(hud::UseLifeButton);
             ++report_.livesUsed;
+            b_.Frames(2);
+            pistol_ = shotgun_ = -1;
+        } else if (b_.Shown(hud::LoseVideoButton) && videos_ < 6) {
+            // No life left: the video brings the player back as a life would. It plays a while;
+            // one that failed says so in the error panel, and is asked for again.
+            if (b_.gameSeconds() - videoAt_ < 30 && !b_.Shown(hud::ErrorMessagePanel)) {
+                Wait(10);
+                return true;
+            }
+            if (b_.Shown(hud::ErrorCloseButton)) b_.Click(hud::ErrorCloseButton);
+            b_.Click(hud::LoseVideoButton);
+            ++videos_;
+            videoAt_ = b_.gameSeconds();
             b_.Frames(2);
             pistol_ = shotgun_ = -1;
         } else {
@@ -216,6 +237,27 @@ const Zombie* LevelPlayer::Nearest(const std::vector<Zombie>& zombies, bool awak
     return near;
 }
 
+std::optional<glm::vec3> LevelPlayer::BarrelByACrowd(const std::vector<Zombie>& living) {
+    const glm::vec3 me = *b_.Position(object::Player);
+    std::optional<glm::vec3> best;
+    int most = 0;
+    for (const glm::vec3& barrel : b_.WholeBarrels()) {
+        const float d = Flat(barrel, me);
+        // Out of the blast's hurting rings (6 m), within the pistol's reach.
+        if (d < 7.5f || d > 9.5f || std::fabs(barrel.y - me.y) > 1.5f) continue;
+        // One the aim never met (a wall or a rock between) is left alone.
+        if (std::count_if(barrelTries_.begin(), barrelTries_.end(), [&](const glm::vec3& t) { return Flat(t, barrel) < 0.5f; }) >= 6)
+            continue;
+        int near = 0;
+        for (const Zombie& z : living) near += z.awake && Flat(z.position, barrel) < 4.5f;
+        if (near >= 2 && near > most) {
+            most = near;
+            best = barrel;
+        }
+    }
+    return best;
+}
+
 // What auto-shoot's aim ray meets now: a zombie within 10 m.
 bool LevelPlayer::SeesAZombie() {
     const json hit = b_.Read(object::Player, "Player.hitting");
@@ -256,7 +298,6 @@ void LevelPlayer::Tick() {
         return;
     }
     CountShots();
-    ChooseWeapon();
 
     // Progress: a player that stays on one spot and gets nothing done for two minutes is stuck.
     const glm::vec3 me = *b_.Position(object::Player);
@@ -303,11 +344,20 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
                   zp.y, zp.z, SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
     trace_.push_back(line);
     if (trace_.size() > kTrace) trace_.pop_front();
+    for (tv::Object* o : b_.Tagged(tag::Tonic)) {
+        const glm::vec3 p = BotBody::Position(*o);
+        char t[80];
+        std::snprintf(t, sizeof t, " tonic %.1f %.1f %.1f", p.x, p.y, p.z);
+        trace_.back() += t;
+    }
 
     const int punches = b_.Number(hud::txtPunchCount);
     const int stock = std::max(0, pistol_) + std::max(0, shotgun_);
-    int close = 0;  // awake zombies at arm's length
-    for (const Zombie& z : living) close += z.awake && Flat(z.position, me) < 2.4f;
+    int close = 0, crowd = 0;  // awake zombies at arm's length, and near enough to close in soon
+    for (const Zombie& z : living) {
+        close += z.awake && Flat(z.position, me) < 2.4f;
+        crowd += z.awake && Flat(z.position, me) < 6;
+    }
     auto walk = [&](const glm::vec3& to, const char* why, std::optional<float> look = std::nullopt) {
         char m[80];
         std::snprintf(m, sizeof m, " %s %.1f %.1f %.1f", why, to.x, to.y, to.z);
@@ -316,6 +366,24 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         if (std::string(why) == "to pickup" && b_.detours() > 8) unreachable_.push_back(to);
         lastHealth_ = health;
     };
+
+    ChooseWeapon();
+    // A crowd round a barrel: a shot into it throws them all.
+    if (pistol_ > 0 && nearest > 4) {
+        if (auto barrel = BarrelByACrowd(living)) {
+            trace_.back() += " barrel";
+            barrelTries_.push_back(*barrel);
+            b_.Look(*barrel, 0.0f);
+            Wait(4);
+            return;
+        }
+    }
+    // A whole barrel burns whoever stands against it.
+    for (const glm::vec3& barrel : b_.WholeBarrels())
+        if (Flat(barrel, me) < 1.5f && std::fabs(barrel.y - me.y) < 1.5f) {
+            const glm::vec3 away(me.x - barrel.x + 0.01f, 0, me.z - barrel.z);
+            return walk(me + glm::normalize(away) * 3.0f, "off a barrel");
+        }
 
     // Low on bullets, and the gift on offer: its video brings more.
     if (pistol_ >= 0 && shotgun_ >= 0 && (pistol_ < 4 || shotgun_ < 3) && b_.Shown(hud::Giftbtn) && nearest > 4) {
@@ -358,8 +426,8 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         walk(*mission, "to mission");  // on the way to the mission's trigger
         return;
     } else if (armed && SeesAZombie()) {
-        // Auto-shoot fires along this line: hold it, backing off from a zombie at arm's length.
-        b_.Hold(nearest < 2 ? "s" : "");
+        // Auto-shoot fires along this line: hold it, backing off while they close in.
+        b_.Hold(nearest < 3 || (crowd >= 3 && nearest < 5) ? "s" : "");
         b_.Frames(6);
     } else if (health < lastHealth_ && nearest > 2.5f && nearest < 6) {
         // Hurt by one out of sight: look round for it.

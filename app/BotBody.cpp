@@ -25,6 +25,31 @@ float Wrap(float deg) { return std::remainder(deg, 360.0f); }
 
 }  // namespace
 
+glm::vec3 BotBody::PastBarrels(const glm::vec3& me, const glm::vec3& point) {
+    // The burning ring round a whole barrel reaches about 1.3 m from its middle: a barrel near
+    // the line ahead is passed on the side away from it, one nearer than that is stepped away from.
+    const glm::vec2 from(me.x, me.z), to(point.x, point.z);
+    const float length = glm::distance(from, to);
+    if (length < 0.01f) return point;
+    const glm::vec2 ahead = (to - from) / length, left(-ahead.y, ahead.x);
+    std::optional<glm::vec2> nearest;
+    for (const glm::vec3& b : WholeBarrels()) {
+        if (std::fabs(b.y - me.y) > 1.5f) continue;  // up on a roof or a rock
+        const glm::vec2 at = glm::vec2(b.x, b.z) - from;
+        const float along = glm::dot(at, ahead), aside = glm::dot(at, left);
+        if (along < -0.3f || along > std::min(length + 1.0f, 4.0f) || std::fabs(aside) > 1.9f) continue;
+        if (!nearest || glm::length(at) < glm::length(*nearest)) nearest = at;
+    }
+    if (!nearest) return point;
+    if (glm::length(*nearest) < 1.4f) {
+        const glm::vec2 away = from - glm::normalize(*nearest) * 3.0f;
+        return {away.x, point.y, away.y};
+    }
+    const float side = glm::dot(*nearest, left) >= 0 ? -1.0f : 1.0f;
+    const glm::vec2 by = from + *nearest + left * side * 2.2f;
+    return {by.x, point.y, by.y};
+}
+
 float Flat(const glm::vec3& a, const glm::vec3& b) {
     return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
 }
@@ -80,6 +105,13 @@ json BotBody::Static(const std::string& name) {
     const tv::StaticInfo* s = tv::registry::FindStatic(name);
     if (!s) throw BotError("no static " + name);
     return s->get();
+}
+
+std::vector<glm::vec3> BotBody::WholeBarrels() {
+    std::vector<glm::vec3> out;
+    for (tv::Object* o : Tagged(names::tag::Barrel))
+        if (o->activeInHierarchy() && Read(o, "BarrelScript.Bullethit") == false) out.push_back(Position(*o));
+    return out;
 }
 
 void BotBody::Frames(int n) {
@@ -142,7 +174,7 @@ bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<floa
         tries_ = 0;
     }
     best_ = std::min(best_, d);
-    Look(point, lookHeight);
+    Look(PastBarrels(*me, point), lookHeight);
     std::string keys = "w";
     if (detour_ > 0) {
         // Round something in the way: back off, step aside (farther each try), then on again.

@@ -49,6 +49,8 @@ class BotBody {
     /// A counter's number ("12"), or -1 when the text is no number.
     int Number(const std::string& path);
     nlohmann::json Static(const std::string& name);
+    /// Barrels still whole (burning): they hurt whoever brushes them, and a shot bursts them.
+    std::vector<glm::vec3> WholeBarrels();
 
     // Hands.
     void Frames(int n);
@@ -61,8 +63,9 @@ class BotBody {
     /// Drags on the right of the screen, turning the camera by about these degrees.
     void Drag(float yaw, float pitch);
     /// One stretch of a walk to `point` (10 frames): facing it (looking `lookHeight` above it, or
-    /// steeply down), holding forward, and when stuck backing off and stepping aside, farther
-    /// each time, one way and then the other. True once within `near` (then standing).
+    /// steeply down), holding forward, passing whole barrels at a distance, and when stuck backing
+    /// off and stepping aside, farther each time, one way and then the other. True once within
+    /// `near` (then standing).
     bool WalkTowards(const glm::vec3& point, float near, std::optional<float> lookHeight = std::nullopt);
 
     /// Detours the walk has made toward its goal without coming nearer.
@@ -70,6 +73,8 @@ class BotBody {
     double gameSeconds() const { return seconds_; }  ///< frames run so far times the frame time
 
   private:
+    /// Where to head for on the way to `point` so that no whole barrel is brushed.
+    glm::vec3 PastBarrels(const glm::vec3& me, const glm::vec3& point);
     nlohmann::json Send(const std::string& line);
     Automation& automation_;
     double dt_;
