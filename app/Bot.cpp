@@ -35,7 +35,8 @@ struct LevelReport {
     int livesUsed = 0;
     int kills = 0;
     int shots = 0;
-    std::string reason;  ///< why the bot gave up; empty when won
+    int videoRevivals = 0;  ///< brought back by the lose panel's video, with no life left
+    std::string reason;     ///< why the bot gave up; empty when won
 };
 
 struct Zombie {
@@ -82,6 +83,7 @@ class LevelPlayer {
     std::string counter_;
     std::vector<glm::vec3> barrelTries_;  ///< barrels aimed at, once for each try
     int videos_ = 0;  ///< the lose panel's video asked for, for want of a life
+    bool revivalPending_ = false;  ///< the video was asked for and the player not yet back
     double videoAt_ = -1e9;  ///< when it was last asked for, game seconds
     bool giftWatched_ = false;  ///< the gift panel's video was played since it opened
     std::vector<glm::vec3> unreachable_;  ///< pickups the walks never came nearer to
@@ -131,6 +133,10 @@ LevelReport LevelPlayer::Play() {
 
 // The panels that stop the game; true when one was dealt with (or the level ended on one).
 bool LevelPlayer::Panels() {
+    if (revivalPending_ && !b_.Shown(hud::LosePanel)) {
+        revivalPending_ = false;
+        ++report_.videoRevivals;
+    }
     if (b_.Shown(hud::WinningPanel)) {
         if (b_.Shown(hud::NextBtn)) {
             b_.Click(hud::NextBtn);
@@ -166,6 +172,7 @@ bool LevelPlayer::Panels() {
             if (b_.Shown(hud::ErrorCloseButton)) b_.Click(hud::ErrorCloseButton);
             b_.Click(hud::LoseVideoButton);
             ++videos_;
+            revivalPending_ = true;
             videoAt_ = b_.gameSeconds();
             b_.Frames(2);
             pistol_ = shotgun_ = -1;
@@ -512,6 +519,7 @@ nlohmann::ordered_json Line(const LevelReport& r) {
     j["livesUsed"] = r.livesUsed;
     j["kills"] = r.kills;
     j["shots"] = r.shots;
+    j["videoRevivals"] = r.videoRevivals;
     j["reason"] = r.won ? json(nullptr) : json(r.reason);
     return j;
 }

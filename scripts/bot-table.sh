@@ -88,7 +88,7 @@ for level in $(seq 0 16); do
     printf '%-6s' "$level"
     for seed in "${seeds[@]}"; do
         cell=$(grep "\"level\":$level," "$work/$seed.jsonl" | head -n 1 |
-            sed -E 's/.*"won":(true|false),"gameSeconds":([0-9.]+),"livesUsed":([0-9]+).*"reason":(null|"[^"]*").*/\1 \2s lives \3 \4/' |
+            sed -E 's/.*"won":(true|false),"gameSeconds":([0-9.]+),"livesUsed":([0-9]+).*"videoRevivals":([0-9]+),"reason":(null|"[^"]*").*/\1 \2s lives \3+\4 \5/' |
             sed -E 's/^true (.*) null$/won  \1/; s/^false (.*) "(.*)"$/LOST \1 \2/')
         printf ' %-26s' "${cell:--}"
         all=$((all + 1))

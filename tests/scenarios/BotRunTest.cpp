@@ -27,6 +27,7 @@ TEST_F(BotRunTest, WinsLevelsZeroToTwoFromAFreshSave) {
         EXPECT_GT(line["kills"].get<int>(), 0) << "every mission is guarded";
         EXPECT_GE(line["shots"].get<int>(), line["kills"].get<int>()) << "the guns did the killing";
         EXPECT_GE(line["livesUsed"].get<int>(), 0);
+        EXPECT_GE(line["videoRevivals"].get<int>(), 0);
     }
     EXPECT_EQ(run.answers[3]["summary"], true);
     EXPECT_EQ(run.answers[3]["won"], 3);
