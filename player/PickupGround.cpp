@@ -12,8 +12,8 @@ namespace {
 constexpr int kDirections = 16;
 constexpr float kRingStep = 0.5f;
 
-bool Solid(const tv::Collider& c) {
-    return !c.isTrigger && c.enabled() && c.gameObject().activeInHierarchy();
+bool Solid(const tv::Collider& c, bool hiddenToo = false) {
+    return !c.isTrigger && c.enabled() && (hiddenToo || c.gameObject().activeInHierarchy());
 }
 
 Footprint Of(const tv::Collider& c) {
@@ -23,9 +23,9 @@ Footprint Of(const tv::Collider& c) {
 
 }  // namespace
 
-void AddEach(const tv::Object& root, std::vector<Footprint>& out) {
-    for (const tv::Collider* c : root.GetComponentsInChildren<tv::Collider>()) {
-        if (Solid(*c)) out.push_back(Of(*c));
+void AddEach(const tv::Object& root, std::vector<Footprint>& out, bool hiddenToo) {
+    for (const tv::Collider* c : root.GetComponentsInChildren<tv::Collider>(hiddenToo)) {
+        if (Solid(*c, hiddenToo)) out.push_back(Of(*c));
     }
 }
 

@@ -22,8 +22,9 @@ namespace pickupground {
 constexpr float kRadius = 0.8f;  ///< metres kept between a pickup's centre and a footprint
 constexpr float kReach = 12.0f;  ///< metres searched round the drawn spot
 
-/// Footprints of the solid colliders of `root` and its active descendants, one each.
-void AddEach(const tv::Object& root, std::vector<Footprint>& out);
+/// Footprints of the solid colliders of `root` and its active descendants, one each; with
+/// `hiddenToo`, of the inactive ones as well (what is hidden for a while comes back).
+void AddEach(const tv::Object& root, std::vector<Footprint>& out, bool hiddenToo = false);
 /// One footprint enclosing them all (a building and what lies between its walls).
 void AddEnclosing(const tv::Object& root, std::vector<Footprint>& out);
 

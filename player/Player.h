@@ -249,6 +249,7 @@ private:
     void ShowAlertBox();
     void UseSky();
     PlayArea Area(const char* first, const char* second, const char* third) const;
+    std::vector<Footprint> LampHouseFootprints() const;
     /// What a pickup must not drop onto: the lamp houses, the scenery, the shown safe house.
     std::vector<Footprint> PickupBlockers() const;
     /// Pickups that lamp houses just moved onto go to open ground beside them.

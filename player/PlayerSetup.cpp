@@ -241,11 +241,18 @@ void Player::ToolAllocation(const tv::Handle<tv::Object>& Prefarb) {
                                true);
 }
 
+// The hidden ones too: the safe house hides those before its gate only while it stands there.
+std::vector<Footprint> Player::LampHouseFootprints() const {
+    std::vector<Footprint> houses;
+    for (const tv::Transform* lamp : Need(LampHouseParent, "LampHouseParent").transform().children())
+        pickupground::AddEach(lamp->gameObject(), houses, true);
+    return houses;
+}
+
 std::vector<Footprint> Player::PickupBlockers() const {
-    std::vector<Footprint> blockers;
-    for (const char* tag : {names::tag::LampHouse, names::tag::Obstacles}) {
-        for (const tv::Object* o : tv::Object::FindGameObjectsWithTag(tag)) pickupground::AddEach(*o, blockers);
-    }
+    std::vector<Footprint> blockers = LampHouseFootprints();
+    for (const tv::Object* o : tv::Object::FindGameObjectsWithTag(names::tag::Obstacles))
+        pickupground::AddEach(*o, blockers);
     // The house as a whole: a pickup between its walls is as far out of reach as one on them.
     if (const tv::Object* house = SafeZoneGo.get(); house && house->activeInHierarchy())
         pickupground::AddEnclosing(*house, blockers);
@@ -255,9 +262,7 @@ std::vector<Footprint> Player::PickupBlockers() const {
 void Player::MovePickupsFromUnderLampHouses() {
     const tv::Object* pickups = tv::Object::FindWithTag(names::tag::ToolProperties);
     if (!pickups || pickups->transform().childCount() == 0) return;
-    std::vector<Footprint> houses;
-    for (const tv::Object* o : tv::Object::FindGameObjectsWithTag(names::tag::LampHouse))
-        pickupground::AddEach(*o, houses);
+    const std::vector<Footprint> houses = LampHouseFootprints();
     const std::vector<Footprint> blockers = PickupBlockers();
     for (tv::Transform* pickup : pickups->transform().children()) {
         const glm::vec3 at = pickup->position();

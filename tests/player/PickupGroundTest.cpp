@@ -66,18 +66,20 @@ protected:
 TEST_F(PickupPlacement, APickupDrawnOverALampHouseOrABoulderDropsOnOpenGroundBesideIt) {
     struct Case {
         const char* what;
-        bool lampHouses, boulder;
+        bool lampHouses, hidden, boulder;
         glm::vec2 half;  ///< half the footprint to keep clear of
     } cases[] = {
-        {"nothing in the way", false, false, {0, 0}},
-        {"a lamp house on the spot", true, false, {2.15f, 2.15f}},
-        {"a boulder on the spot", false, true, {1.8f, 1.1f}},
+        {"nothing in the way", false, false, false, {0, 0}},
+        {"a lamp house on the spot", true, false, false, {2.15f, 2.15f}},
+        {"a lamp house the safe house hides for now", true, true, false, {2.15f, 2.15f}},
+        {"a boulder on the spot", false, false, true, {1.8f, 1.1f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         if (c.lampHouses) SolidLampHouses();
+        if (c.hidden) SceneObject(names::Path({object::LampHouseParent, "Lamp0"}))["active"] = false;
         if (c.boulder)
             Scene()["objects"].push_back(
                 {{"name", "Boulder"},
