@@ -36,6 +36,7 @@ constexpr LevelRow kLevels[] = {
 };
 constexpr int kLastLevel = static_cast<int>(std::size(kLevels)) - 1;
 constexpr float kPickupDrop = 4;  // metres above the ground a pickup is placed at
+constexpr float kSafeZoneHeight = 7.5f;  // the house's root; what stands on the ground hangs 7.5 m below
 
 }  // namespace
 
@@ -185,8 +186,11 @@ void Player::MissionAllocation() {
         p.x = area.ClearOfPlayer(p.x, transform().position().x);
         tv::Object& zone = Need(SafeZoneGo, "SafeZoneGo");
         zone.SetActive(true);
-        zone.transform().SetPosition({p.x, 7.5f, p.y});
-        zone.transform().LookAt(transform().position() + glm::vec3(0, 5, 0));
+        zone.transform().SetPosition({p.x, kSafeZoneHeight, p.y});
+        // Turned toward the player about the vertical only: tilted toward a point above a player
+        // close by, the house sank its gate into the ground, where no one could ever enter it.
+        const glm::vec3 player = transform().position();
+        zone.transform().LookAt({player.x, kSafeZoneHeight, player.z});
         tv::StaticBatching::Combine(zone);
 
         tv::AudioSource& music = Need(BackgroundAudio, "BackgroundAudio");
