@@ -16,7 +16,8 @@ TV_REGISTER_COMPONENT(SafeZoneClearing) {
 // has its new spot, before the next physics step.
 void SafeZoneClearing::LateUpdate() {
     const tv::Transform& house = transform();
-    if (cleared_ && house.position() == clearedAt_ && house.rotation() == clearedFacing_ && !LampHousesMoved())
+    if (cleared_ && house.position() == clearedAt_ && house.rotation() == clearedFacing_ &&
+        !LampHousesMoved())
         return;
     Restore();
     Clear();

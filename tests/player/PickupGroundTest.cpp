@@ -41,11 +41,11 @@ TEST(PickupGround, AnOpenSpotStaysAndACoveredOneGoesToTheNearestOpenGround) {
 // The level scene with areas of one point, (5, 7): the player, the first lamp house and every
 // pickup's drawn spot are there.
 class PickupPlacement : public PlayerTest {
-protected:
+  protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        for (const char* corner :
-             {object::Cube1, object::Cube2, object::Cube3, object::CubeTool1, object::CubeTool2, object::CubeTool3})
+        for (const char* corner : {object::Cube1, object::Cube2, object::Cube3, object::CubeTool1,
+                                   object::CubeTool2, object::CubeTool3})
             SceneObject(names::Path({object::WorldPosition, corner}))["position"] = {5, 0, 7};
     }
     /// Lamp houses of the real size, solid.
@@ -85,7 +85,8 @@ TEST_F(PickupPlacement, APickupDrawnOverALampHouseOrABoulderDropsOnOpenGroundBes
                 {{"name", "Boulder"},
                  {"tag", tag::Obstacles},
                  {"position", {5, 0, 7}},
-                 {"components", {{{"type", "BoxCollider"}, {"size", {3.6, 2.2, 2.2}}, {"center", {0, 1.1, 0}}}}}});
+                 {"components",
+                  {{{"type", "BoxCollider"}, {"size", {3.6, 2.2, 2.2}}, {"center", {0, 1.1, 0}}}}}});
         Start(3);
         const std::vector<glm::vec3> pickups = Pickups();
         ASSERT_EQ(pickups.size(), 4u);
