@@ -3,7 +3,9 @@
 // at a random spot of the map, where a boulder, a tree or a bush of the scenery may stand; the
 // walk in goes straight from waypoint to waypoint, and a rock in the way would hold the player
 // and the people for good. While the house stands somewhere, the scenery (tag "Obstacles")
-// inside the rectangle below is hidden; when the house moves on, it comes back.
+// inside the rectangle below is hidden, and so is a lamp house (tag "LampHouse") whose walls
+// reach into it; when the house moves on, or the lamp houses are placed again, they come back
+// (and what stands in the way then goes). The lamp houses all go when the walk in begins.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,11 +26,19 @@ class SafeZoneClearing : public tv::Component {
     void OnDestroy() override;
 
   private:
-    std::vector<tv::Handle<tv::Object>> hidden_;  ///< the scenery this house hid
+    struct Lamp {
+        tv::Handle<tv::Object> object;
+        glm::vec3 at{0.0f};  ///< where it stood when the house last cleared
+    };
+    std::vector<tv::Handle<tv::Object>> hidden_;  ///< the scenery and lamp houses this house hid
+    std::vector<Lamp> lamps_;                     ///< every lamp house seen when the house last cleared
     glm::vec3 clearedAt_{0.0f};                   ///< the house's position when it last cleared
     glm::quat clearedFacing_{1.0f, 0.0f, 0.0f, 0.0f};
     bool cleared_ = false;
 
     void Restore();
     void Clear();
+    bool LampHousesMoved() const;
+    /// Whether a point, grown by `reach` metres, lies in the rectangle kept clear.
+    bool InTheWay(const glm::vec3& point, float reach) const;
 };

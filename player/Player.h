@@ -43,6 +43,7 @@ class Text;
 class Joystick;
 class PanelScript;
 class PlayArea;
+struct Footprint;
 
 class Player : public tv::Component {
     friend struct tv::TypeDescriber<Player>;
@@ -248,6 +249,11 @@ private:
     void ShowAlertBox();
     void UseSky();
     PlayArea Area(const char* first, const char* second, const char* third) const;
+    std::vector<Footprint> LampHouseFootprints() const;
+    /// What a pickup must not drop onto: the lamp houses, the scenery, the shown safe house.
+    std::vector<Footprint> PickupBlockers() const;
+    /// Pickups that lamp houses just moved onto go to open ground beside them.
+    void MovePickupsFromUnderLampHouses();
 
     /// The animator, body and capsule of the player's object and the main camera's object.
     void TakeParts();

@@ -18,6 +18,7 @@
 #include "platform/render/StaticBatching.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/PickupGround.h"
 #include "player/PlayArea.h"
 #include "player/Player.h"
 
@@ -34,6 +35,8 @@ constexpr LevelRow kLevels[] = {
     {12, 14, 5, 9},  {13, 14, 5, 10}, {14, 15, 5, 11}, {15, 18, 6, 12}, {16, 18, 6, 12},
 };
 constexpr int kLastLevel = static_cast<int>(std::size(kLevels)) - 1;
+constexpr float kPickupDrop = 4;  // metres above the ground a pickup is placed at
+constexpr float kSafeZoneHeight = 7.5f;  // the house's root; what stands on the ground hangs 7.5 m below
 
 }  // namespace
 
@@ -119,6 +122,8 @@ void Player::LoctionAllocation() {
         if (i > 0) p.x = area.SpacedFrom(p, lamps.GetChild(i - 1).position());
         lamps.GetChild(i).SetPosition({p.x, 0, p.y});
     }
+    // Brought back after a defeat, the lamp houses move while the pickups lie on the map.
+    MovePickupsFromUnderLampHouses();
 }
 
 void Player::AnalizeLevel() {
@@ -181,8 +186,11 @@ void Player::MissionAllocation() {
         p.x = area.ClearOfPlayer(p.x, transform().position().x);
         tv::Object& zone = Need(SafeZoneGo, "SafeZoneGo");
         zone.SetActive(true);
-        zone.transform().SetPosition({p.x, 7.5f, p.y});
-        zone.transform().LookAt(transform().position() + glm::vec3(0, 5, 0));
+        zone.transform().SetPosition({p.x, kSafeZoneHeight, p.y});
+        // Turned toward the player about the vertical only: tilted toward a point above a player
+        // close by, the house sank its gate into the ground, where no one could ever enter it.
+        const glm::vec3 player = transform().position();
+        zone.transform().LookAt({player.x, kSafeZoneHeight, player.z});
         tv::StaticBatching::Combine(zone);
 
         tv::AudioSource& music = Need(BackgroundAudio, "BackgroundAudio");
@@ -227,13 +235,45 @@ void Player::ToolAllocation(const tv::Handle<tv::Object>& Prefarb) {
     const PlayArea area = Area(names::object::CubeTool1, names::object::CubeTool2, names::object::CubeTool3);
     glm::vec2 p = area.RandomSpot();
     p.x = area.ClearOfPlayer(p.x, transform().position().x);
+    p = pickupground::NearestOpen(p, PickupBlockers());
     const tv::Object& pickup = tv::Need(Prefarb, "the pickup template of Player.ToolAllocation");
     // Everything but the drink lies on its side.
     const glm::quat rotation =
         pickup.name == names::templates::Tonic ? glm::quat(1, 0, 0, 0) : tv::math::Euler(0, 0, -90);
-    tv::Object& copy = tv::Instantiate(pickup, {p.x, 4, p.y}, rotation);
+    tv::Object& copy = tv::Instantiate(pickup, {p.x, kPickupDrop, p.y}, rotation);
     copy.transform().SetParent(&tv::Object::RequireWithTag(names::tag::ToolProperties, *this).transform(),
                                true);
+}
+
+// The hidden ones too: the safe house hides those before its gate only while it stands there.
+std::vector<Footprint> Player::LampHouseFootprints() const {
+    std::vector<Footprint> houses;
+    for (const tv::Transform* lamp : Need(LampHouseParent, "LampHouseParent").transform().children())
+        pickupground::AddEach(lamp->gameObject(), houses, true);
+    return houses;
+}
+
+std::vector<Footprint> Player::PickupBlockers() const {
+    std::vector<Footprint> blockers = LampHouseFootprints();
+    for (const tv::Object* o : tv::Object::FindGameObjectsWithTag(names::tag::Obstacles))
+        pickupground::AddEach(*o, blockers);
+    // The house as a whole: a pickup between its walls is as far out of reach as one on them.
+    if (const tv::Object* house = SafeZoneGo.get(); house && house->activeInHierarchy())
+        pickupground::AddEnclosing(*house, blockers);
+    return blockers;
+}
+
+void Player::MovePickupsFromUnderLampHouses() {
+    const tv::Object* pickups = tv::Object::FindWithTag(names::tag::ToolProperties);
+    if (!pickups || pickups->transform().childCount() == 0) return;
+    const std::vector<Footprint> houses = LampHouseFootprints();
+    const std::vector<Footprint> blockers = PickupBlockers();
+    for (tv::Transform* pickup : pickups->transform().children()) {
+        const glm::vec3 at = pickup->position();
+        if (pickupground::Open({at.x, at.z}, houses)) continue;
+        const glm::vec2 p = pickupground::NearestOpen({at.x, at.z}, blockers);
+        pickup->SetPosition({p.x, kPickupDrop, p.y});
+    }
 }
 
 void Player::ShowAlertBox() {

@@ -17,6 +17,12 @@ std::optional<std::vector<SkyMaterial>>& Loaded() {
     return skies;
 }
 
+// The out-of-range index last warned about; it belongs to the loaded list and goes with it.
+int& WarnedFor() {
+    static int index = -1;
+    return index;
+}
+
 SkyMaterial Make(const char* name, glm::vec3 zenith, glm::vec3 horizon, glm::vec3 fog, float fogStart, float fogEnd,
                  glm::vec3 sunDirection, glm::vec3 sunColor, glm::vec3 ambient) {
     return {name, zenith, horizon, fog, fogStart, fogEnd, glm::normalize(sunDirection), sunColor, ambient};
@@ -119,17 +125,19 @@ const std::vector<SkyMaterial>& RenderSettings::skies() {
 
 const SkyMaterial& RenderSettings::sky() {
     const auto& all = skies();
-    static int warnedFor = -1;
     int index = std::clamp(skybox, 0, static_cast<int>(all.size()) - 1);
-    if (index != skybox && warnedFor != skybox) {
-        warnedFor = skybox;
+    if (index != skybox && WarnedFor() != skybox) {
+        WarnedFor() = skybox;
         Log::Warning("RenderSettings.skybox " + std::to_string(skybox) + " is out of range 0.." +
                      std::to_string(all.size() - 1) + ": drawing sky " + std::to_string(index));
     }
     return all[static_cast<std::size_t>(index)];
 }
 
-void RenderSettings::ReloadSkies() { Loaded().reset(); }
+void RenderSettings::ReloadSkies() {
+    Loaded().reset();
+    WarnedFor() = -1;
+}
 
 TV_REGISTER_COMPONENT(RenderSettings) {
     t.Static("skybox", &RenderSettings::skybox);

@@ -36,7 +36,8 @@ public:
     static const std::vector<SkyMaterial>& skies();
     /// The material of `skybox`; an index out of range is logged once and the nearest used.
     static const SkyMaterial& sky();
-    /// Reads the sky file again (tests, after moving the asset folder).
+    /// Reads the sky file again (tests, after moving the asset folder); an index out of range is
+    /// then logged again.
     static void ReloadSkies();
     /// The list the game ships with when the sky file is absent.
     static std::vector<SkyMaterial> BuiltInSkies();

@@ -285,9 +285,10 @@ TEST_F(PlayerTest, AfterTheLastMissionTheSafeZoneOpensAndAFurtherCallMovesIt) {
     player().MissionAllocation();
     EXPECT_TRUE(zone.activeSelf());
     EXPECT_FLOAT_EQ(zone.transform().position().y, 7.5f);
-    const glm::vec3 toPlayer =
-        Obj(object::Player).transform().position() + glm::vec3(0, 5, 0) - zone.transform().position();
-    EXPECT_NEAR(glm::dot(zone.transform().forward(), glm::normalize(toPlayer)), 1.0f, 1e-4f);
+    glm::vec3 toPlayer = Obj(object::Player).transform().position() - zone.transform().position();
+    toPlayer.y = 0;
+    EXPECT_NEAR(glm::dot(zone.transform().forward(), glm::normalize(toPlayer)), 1.0f, 1e-4f)
+        << "facing the player, upright";
     EXPECT_EQ(music.clip, GameSceneAudioSourceClips::PlayerHurryUpSound);
     EXPECT_FLOAT_EQ(music.volume, 0.25f);
     EXPECT_TRUE(music.loop);
@@ -309,6 +310,25 @@ TEST_F(PlayerTest, AfterTheLastMissionTheSafeZoneOpensAndAFurtherCallMovesIt) {
     EXPECT_EQ(engine().sequenceCount(), sequences + 3);
     EXPECT_EQ(Obj("HUD/txtPeopleSaveCount").GetComponent<tv::Text>()->text, "1/1");
     EXPECT_EQ(Player::SkyIndex, (sky + 1) % 9);
+}
+
+TEST_F(PlayerTest, TheSafeZoneStandsUprightWhereverThePlayerIs) {
+    // A play area of one x: the clearance from the player moves the spot 30 and back again, so
+    // the house lands in the same x as the player, as near as the draw of z makes it.
+    for (const char* corner : {object::Cube1, object::Cube2, object::Cube3})
+        SceneObject(names::Path({object::WorldPosition, corner}))["position"] = {5, 0, 7};
+    SceneObject(names::Path({object::WorldPosition, object::Cube1}))["position"] = {5, 0, 9};
+    Start(1);
+    tv::Transform& house = Obj(object::SafeZoneGo).transform();
+    // The player a few metres off, on the ground and up in a jump.
+    for (const glm::vec3 at : {glm::vec3(5, 0, 2), glm::vec3(5, 3, 40), glm::vec3(-3, 0, 6)}) {
+        Obj(object::Player).transform().SetPosition(at);
+        player().MissionAllocation();
+        EXPECT_NEAR(house.up().y, 1.0f, 1e-5f) << at.x << " " << at.y << " " << at.z;
+        glm::vec3 toPlayer = at - house.position();
+        toPlayer.y = 0;
+        EXPECT_NEAR(glm::dot(house.forward(), glm::normalize(toPlayer)), 1.0f, 1e-4f);
+    }
 }
 
 TEST_F(PlayerTest, OnceTheWalkInHasBegunOnlyTheCounterAndTheSkyChange) {

@@ -118,6 +118,23 @@ TEST_F(GameSceneTest, TheAreasLieOnSolidGroundWhileHolesAndTheRimDropAway) {
     EXPECT_TRUE(beyond) << "walking off the rim";
 }
 
+TEST_F(GameSceneTest, PickupsComeToRestOnTheGroundNeverOnARoofOrABoulder) {
+    Start(5);
+    Player& player = ThePlayer();
+    // Enough drops that, wherever the lamp houses and the boulders stand, some are drawn over them.
+    for (int i = 0; i < 150; ++i) player.ToolAllocation(i % 2 ? player.PistolBullets : player.ShotGunBullets);
+    StepSeconds(4);
+    int lying = 0;
+    for (const tv::Transform* pickup : Find(tag::ToolProperties).transform().children()) {
+        const glm::vec3 at = pickup->position();
+        // On its side a pickup's middle is a few tenths above what it lies on; a barrel's top
+        // (still within reach) is 1 m up, a boulder's 2.2, a roof's 3.4.
+        EXPECT_LT(at.y - GroundAt(at.x, at.z), 1.8f) << pickup->gameObject().name << " at " << at.x << ", " << at.z;
+        ++lying;
+    }
+    EXPECT_GT(lying, 100) << "most still lie on the map (the player picks up the few at its feet)";
+}
+
 TEST_F(GameSceneTest, TheMissionTemplateHoldsTheFourCharactersInOrder) {
     Object* mission = tv::Templates::Find(templates::MissionPlace);
     ASSERT_NE(mission, nullptr);

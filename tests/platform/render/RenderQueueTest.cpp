@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/MathUtil.h"
+#include "platform/mesh/MeshLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -18,6 +19,8 @@ class RenderQueueTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // A mesh file that failed is remembered (and reported once): each test starts without.
+        tv::MeshLibrary::Clear();
         RegisterCube("queue_cube");
         tv::Object& cam = Make("Main Camera");
         cam.SetTag("MainCamera");

@@ -13,13 +13,20 @@ namespace {
 
 class RenderSettingsTest : public EngineTest {
 protected:
+    // Each test reads its own sky file from a folder of its own: nothing carries over, in any order.
+    void SetUp() override {
+        EngineTest::SetUp();
+        tv::RenderSettings::ReloadSkies();
+    }
     void TearDown() override {
         tv::Resources::SetAssetDir(original_);
         tv::RenderSettings::ReloadSkies();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
         EngineTest::TearDown();
     }
     void UseAssets(const std::string& skiesJson) {
         dir_ = std::filesystem::temp_directory_path() / ("tv_skies_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "render");
         if (!skiesJson.empty()) std::ofstream(dir_ / "render" / "skies.json") << skiesJson;
         tv::Resources::SetAssetDir(dir_.string());
