@@ -80,6 +80,7 @@ class LevelPlayer {
     int pistol_ = -1, shotgun_ = -1;  ///< the counters as last read
     float lastHealth_ = 0, fullHealth_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
+    bool chasing_ = false;  ///< after the spawned zombies that frighten the people
     std::string counter_;
     std::vector<glm::vec3> barrelTries_;  ///< barrels aimed at, once for each try
     int videos_ = 0;  ///< the lose panel's video asked for, for want of a life
@@ -470,6 +471,31 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
         Fight(living, std::nullopt);
         return;
     }
+    // The people stay frightened while any spawned zombie lives, however far: after it, then to the
+    // gate again (the safe house moves when the last one dies).
+    tv::Object* released = b_.Find(tag::ReleasedPeople);
+    tv::Object* first = released && released->transform().childCount() > 0
+                            ? &released->transform().GetChild(0).gameObject()
+                            : nullptr;
+    const bool frightened = first && b_.Read(first, "People.Terrified") == true;
+    if (frightened) {
+        std::vector<Zombie> spawned;
+        for (tv::Object* group : b_.Tagged(tag::DynamicZombies))
+            for (tv::Transform* z : group->transform().children()) {
+                const json health = b_.Read(&z->gameObject(), "Target.Health");
+                if (health.is_number() && health.get<int>() > 0) spawned.push_back({z->position(), true});
+            }
+        if (!spawned.empty()) {
+            if (atFront_ || !chasing_)
+                tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": the people are frightened; after " +
+                              std::to_string(spawned.size()) + " spawned zombies");
+            chasing_ = true;
+            atFront_ = false;
+            Fight(spawned, std::nullopt);
+            return;
+        }
+    }
+    chasing_ = false;
     const auto gate = b_.Position(names::Path({object::SafeZoneGo, object::EntryTrigger21}));
     const auto door = b_.Position(names::Path({object::SafeZoneGo, object::EntryTrigger3}));
     if (!gate || !door) {
@@ -500,11 +526,7 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
         atFront_ = b_.WalkTowards(front, 1.5f);
         return;
     }
-    tv::Object* released = b_.Find(tag::ReleasedPeople);
-    tv::Object* first = released && released->transform().childCount() > 0
-                            ? &released->transform().GetChild(0).gameObject()
-                            : nullptr;
-    if (first && (Flat(BotBody::Position(*first), me) > 3 || b_.Read(first, "People.Terrified") == true)) {
+    if (first && (Flat(BotBody::Position(*first), me) > 3 || frightened)) {
         Wait(10);
         return;
     }
