@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/Automation.h"
+#include "app/BotMap.h"
 #include "hud/SceneNames.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Object.h"
@@ -168,13 +169,30 @@ bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<floa
         return true;
     }
     // A new goal, or one come nearer than ever: the detours so far did their work.
-    if (Flat(goal_, point) > 3 || d < best_ - 2) {
+    if (Flat(goal_, point) > 3) {
+        // Another goal; one headed for a moment ago (before stepping off a barrel, say) is taken
+        // up again with what its walk had learnt.
+        goals_.push_back({goal_, best_, tries_, plan_});
+        if (goals_.size() > 4) goals_.erase(goals_.begin());
+        const auto again = std::find_if(goals_.begin(), goals_.end(),
+                                        [&](const Goal& g) { return Flat(g.at, point) < 3 && g.at != goal_; });
+        if (again != goals_.end()) {
+            std::tie(best_, tries_, plan_) = std::tie(again->best, again->tries, again->plan);
+            goals_.erase(again);
+        } else {
+            best_ = d;
+            tries_ = 0;
+            plan_.clear();
+        }
         goal_ = point;
+    }
+    if (d < best_ - 2) {
         best_ = d;
         tries_ = 0;
     }
     best_ = std::min(best_, d);
-    Look(PastBarrels(*me, point), lookHeight);
+    while (!plan_.empty() && Flat(*me, plan_.front()) < 1.0f) plan_.erase(plan_.begin());
+    Look(PastBarrels(*me, plan_.empty() ? point : plan_.front()), lookHeight);
     std::string keys = "w";
     if (detour_ > 0) {
         // Round something in the way: back off, step aside (farther each try), then on again.
@@ -187,7 +205,9 @@ bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<floa
         stuck_ = Flat(last_, *me) < 0.3f ? stuck_ + 1 : 0;
         if (stuck_ >= 2) {
             ++tries_;
-            detour_ = 2 + (4 + 4 * std::min(tries_, 5)) + 10;
+            // Met again and again: a way round on the map, after a step back.
+            if (tries_ % 3 == 0) plan_ = PlanWalk(*this, *me, point);
+            detour_ = tries_ % 3 == 0 && !plan_.empty() ? 2 : 2 + (4 + 4 * std::min(tries_, 5)) + 10;
             keys = "s";
         }
     }

@@ -65,7 +65,8 @@ class BotBody {
     /// One stretch of a walk to `point` (10 frames): facing it (looking `lookHeight` above it, or
     /// steeply down), holding forward, passing whole barrels at a distance, and when stuck backing
     /// off and stepping aside, farther each time, one way and then the other. True once within
-    /// `near` (then standing).
+    /// `near` (then standing). A walk that keeps meeting things plans its way round them and
+    /// follows that.
     bool WalkTowards(const glm::vec3& point, float near, std::optional<float> lookHeight = std::nullopt);
 
     /// Detours the walk has made toward its goal without coming nearer.
@@ -85,6 +86,14 @@ class BotBody {
     int detour_ = 0;        ///< stretches left of the detour under way
     int tries_ = 0;         ///< detours toward this goal without coming nearer
     glm::vec3 goal_{1e9f};  ///< where the walk is heading
+    std::vector<glm::vec3> plan_;  ///< the way round what the walk kept meeting, points to head for
+    struct Goal {
+        glm::vec3 at;
+        float best;
+        int tries;
+        std::vector<glm::vec3> plan;
+    };
+    std::vector<Goal> goals_;  ///< the goals headed for lately, with what their walks had learnt
     float best_ = 1e9f;     ///< nearest the walk came to it, metres
 };
 
