@@ -83,12 +83,12 @@ class LevelPlayer {
     bool chasing_ = false;  ///< after the spawned zombies that frighten the people
     std::string counter_;
     std::vector<glm::vec3> barrelTries_;  ///< barrels aimed at, once for each try
-    int videos_ = 0;  ///< the lose panel's video asked for, for want of a life
-    bool revivalPending_ = false;  ///< the video was asked for and the player not yet back
-    double videoAt_ = -1e9;  ///< when it was last asked for, game seconds
-    bool giftWatched_ = false;  ///< the gift panel's video was played since it opened
+    int videos_ = 0;                      ///< the lose panel's video asked for, for want of a life
+    bool revivalPending_ = false;         ///< the video was asked for and the player not yet back
+    double videoAt_ = -1e9;               ///< when it was last asked for, game seconds
+    bool giftWatched_ = false;            ///< the gift panel's video was played since it opened
     std::vector<glm::vec3> unreachable_;  ///< pickups the walks never came nearer to
-    std::deque<std::string> trace_;  ///< what the bot saw lately, logged when it dies
+    std::deque<std::string> trace_;       ///< what the bot saw lately, logged when it dies
     // Progress: where the player stood and what was done, every 30 s of game time.
     std::deque<std::tuple<double, glm::vec3, int, std::string>> marks_;
 };
@@ -254,7 +254,8 @@ std::optional<glm::vec3> LevelPlayer::BarrelByACrowd(const std::vector<Zombie>& 
         // Out of the blast's hurting rings (6 m), within the pistol's reach.
         if (d < 7.5f || d > 9.5f || std::fabs(barrel.y - me.y) > 1.5f) continue;
         // One the aim never met (a wall or a rock between) is left alone.
-        if (std::count_if(barrelTries_.begin(), barrelTries_.end(), [&](const glm::vec3& t) { return Flat(t, barrel) < 0.5f; }) >= 6)
+        if (std::count_if(barrelTries_.begin(), barrelTries_.end(),
+                          [&](const glm::vec3& t) { return Flat(t, barrel) < 0.5f; }) >= 6)
             continue;
         int near = 0;
         for (const Zombie& z : living) near += z.awake && Flat(z.position, barrel) < 4.5f;
@@ -284,7 +285,8 @@ std::optional<glm::vec3> LevelPlayer::NearestTagged(std::initializer_list<const 
             const glm::vec3 p = BotBody::Position(*o);
             // One lying on a roof or a rock is out of reach; so is one the walks never got nearer.
             if (p.y - me.y > 1.5f) continue;
-            if (std::any_of(unreachable_.begin(), unreachable_.end(), [&](const glm::vec3& u) { return Flat(u, p) < 1; }))
+            if (std::any_of(unreachable_.begin(), unreachable_.end(),
+                            [&](const glm::vec3& u) { return Flat(u, p) < 1; }))
                 continue;
             if (Flat(p, me) < within && (!best || Flat(p, me) < Flat(*best, me))) best = p;
         }
@@ -297,7 +299,8 @@ void LevelPlayer::Tick() {
         const auto at = b_.Position(object::Player);
         char line[160];
         std::snprintf(line, sizeof line, "t %.1f waiting at %.1f %.1f %.1f dead %d fall %d health %.0f",
-                      b_.gameSeconds() - start_, at->x, at->y, at->z, b_.Read(object::Player, "Player.Dead") == true,
+                      b_.gameSeconds() - start_, at->x, at->y, at->z,
+                      b_.Read(object::Player, "Player.Dead") == true,
                       b_.Read(object::Player, "Player.fall") == true,
                       b_.Read(object::Player, "HealthScript.Hitpoint").get<float>());
         trace_.push_back(line);
@@ -346,10 +349,12 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     char line[260];
     const glm::vec3 zp = near ? near->position : glm::vec3(0);
     std::snprintf(line, sizeof line,
-                  "t %.1f at %.1f %.2f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f (%.1f %.1f %.1f) sees %d "
+                  "t %.1f at %.1f %.2f %.1f health %.0f bullets %d/%d zombies %zu nearest %.1f (%.1f %.1f "
+                  "%.1f) sees %d "
                   "fall %d",
-                  b_.gameSeconds() - start_, me.x, me.y, me.z, health, pistol_, shotgun_, living.size(), nearest, zp.x,
-                  zp.y, zp.z, SeesAZombie() ? 1 : 0, b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
+                  b_.gameSeconds() - start_, me.x, me.y, me.z, health, pistol_, shotgun_, living.size(),
+                  nearest, zp.x, zp.y, zp.z, SeesAZombie() ? 1 : 0,
+                  b_.Read(object::Player, "Player.fall") == true ? 1 : 0);
     trace_.push_back(line);
     if (trace_.size() > kTrace) trace_.pop_front();
     for (tv::Object* o : b_.Tagged(tag::Tonic)) {
@@ -394,7 +399,8 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         }
 
     // Low on bullets, and the gift on offer: its video brings more.
-    if (pistol_ >= 0 && shotgun_ >= 0 && (pistol_ < 4 || shotgun_ < 3) && b_.Shown(hud::Giftbtn) && nearest > 4) {
+    if (pistol_ >= 0 && shotgun_ >= 0 && (pistol_ < 4 || shotgun_ < 3) && b_.Shown(hud::Giftbtn) &&
+        nearest > 4) {
         trace_.back() += " gift";
         b_.Click(hud::Giftbtn);
         Wait(2);
@@ -415,7 +421,8 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     }
     // Out of bullets: away to the nearest box of them, keeping ahead of the zombies.
     if (!armed) {
-        if (auto box = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f)) return walk(*box, "to pickup");
+        if (auto box = NearestTagged({tag::PistolBullet, tag::ShotGunBullet}, 1e9f))
+            return walk(*box, "to pickup");
         if (near && nearest < 6 && punches <= 0) {
             // Nothing to fight with: keep away from them.
             return walk(me + glm::normalize(me - near->position + glm::vec3(0.01f, 0, 0)) * 10.0f, "away");
@@ -487,8 +494,9 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
             }
         if (!spawned.empty()) {
             if (atFront_ || !chasing_)
-                tv::Log::Info("[bot] level " + std::to_string(report_.level) + ": the people are frightened; after " +
-                              std::to_string(spawned.size()) + " spawned zombies");
+                tv::Log::Info("[bot] level " + std::to_string(report_.level) +
+                              ": the people are frightened; after " + std::to_string(spawned.size()) +
+                              " spawned zombies");
             chasing_ = true;
             atFront_ = false;
             Fight(spawned, std::nullopt);
@@ -505,8 +513,9 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
     // Before the gate, on a spot no lamp house stands on (they are placed without regard to it).
     glm::vec3 front = *gate + (*gate - *door) * 1.5f;
     const glm::vec3 out = *gate - *door, side(out.z, 0, -out.x);
-    for (const glm::vec3& spot : {*gate + out * 1.5f, *gate + out * 0.8f, *gate + out * 0.8f + side * 0.8f,
-                                  *gate + out * 0.8f - side * 0.8f, *gate + side * 1.0f, *gate - side * 1.0f}) {
+    for (const glm::vec3& spot :
+         {*gate + out * 1.5f, *gate + out * 0.8f, *gate + out * 0.8f + side * 0.8f,
+          *gate + out * 0.8f - side * 0.8f, *gate + side * 1.0f, *gate - side * 1.0f}) {
         bool clear = true;
         if (tv::Object* houses = b_.Find(object::LampHouseParent))
             for (tv::Transform* h : houses->transform().children())
@@ -518,8 +527,9 @@ void LevelPlayer::Lead(const std::vector<Zombie>& living) {
     }
     if (Flat(me, front) > 6) atFront_ = false;
     char line[160];
-    std::snprintf(line, sizeof line, "t %.1f at %.1f %.2f %.1f leading to %.1f %.1f (gate %.1f %.1f) at the front %d",
-                  b_.gameSeconds() - start_, me.x, me.y, me.z, front.x, front.z, gate->x, gate->z, atFront_ ? 1 : 0);
+    std::snprintf(
+        line, sizeof line, "t %.1f at %.1f %.2f %.1f leading to %.1f %.1f (gate %.1f %.1f) at the front %d",
+        b_.gameSeconds() - start_, me.x, me.y, me.z, front.x, front.z, gate->x, gate->z, atFront_ ? 1 : 0);
     trace_.push_back(line);
     if (trace_.size() > kTrace) trace_.pop_front();
     if (!atFront_) {

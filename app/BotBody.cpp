@@ -20,9 +20,15 @@ namespace object = names::object;
 
 constexpr float kScreenW = 1280, kScreenH = 720;  // the headless screen
 
-float Yaw(const glm::vec3& v) { return glm::degrees(std::atan2(v.x, v.z)); }
-float Pitch(const glm::vec3& v) { return glm::degrees(std::atan2(-v.y, std::hypot(v.x, v.z))); }
-float Wrap(float deg) { return std::remainder(deg, 360.0f); }
+float Yaw(const glm::vec3& v) {
+    return glm::degrees(std::atan2(v.x, v.z));
+}
+float Pitch(const glm::vec3& v) {
+    return glm::degrees(std::atan2(-v.y, std::hypot(v.x, v.z)));
+}
+float Wrap(float deg) {
+    return std::remainder(deg, 360.0f);
+}
 
 }  // namespace
 
@@ -57,15 +63,22 @@ float Flat(const glm::vec3& a, const glm::vec3& b) {
 
 json BotBody::Send(const std::string& line) {
     const json answer = json::parse(automation_.Execute(line));
-    if (!answer.value("ok", false)) throw BotError(line + ": " + answer.value("error", std::string("refused")));
+    if (!answer.value("ok", false))
+        throw BotError(line + ": " + answer.value("error", std::string("refused")));
     return answer;
 }
 
-std::string BotBody::Scene() { return Send("scene")["scene"].get<std::string>(); }
+std::string BotBody::Scene() {
+    return Send("scene")["scene"].get<std::string>();
+}
 
-tv::Object* BotBody::Find(const std::string& path) { return Automation::ResolvePath(path); }
+tv::Object* BotBody::Find(const std::string& path) {
+    return Automation::ResolvePath(path);
+}
 
-std::vector<tv::Object*> BotBody::Tagged(const char* tag) { return tv::Object::FindGameObjectsWithTag(tag); }
+std::vector<tv::Object*> BotBody::Tagged(const char* tag) {
+    return tv::Object::FindGameObjectsWithTag(tag);
+}
 
 json BotBody::Read(tv::Object* o, const std::string& typeField) {
     if (!o) return nullptr;
@@ -79,7 +92,9 @@ json BotBody::Read(tv::Object* o, const std::string& typeField) {
     return f->get(*c, tv::NullRefContext());
 }
 
-glm::vec3 BotBody::Position(const tv::Object& o) { return o.transform().position(); }
+glm::vec3 BotBody::Position(const tv::Object& o) {
+    return o.transform().position();
+}
 
 std::optional<glm::vec3> BotBody::Position(const std::string& path) {
     if (tv::Object* o = Find(path)) return Position(*o);
@@ -120,7 +135,9 @@ void BotBody::Frames(int n) {
     seconds_ += n * dt_;
 }
 
-void BotBody::Click(const std::string& path) { Send("click " + json(path).dump()); }
+void BotBody::Click(const std::string& path) {
+    Send("click " + json(path).dump());
+}
 
 void BotBody::Hold(const std::string& keys) {
     for (char k : std::string("wasd")) {
@@ -139,7 +156,8 @@ void BotBody::Look(const glm::vec3& point, std::optional<float> height) {
     const glm::vec3 want = point + glm::vec3(0, height.value_or(0), 0) - *pivot;
     const float yaw = Wrap(Yaw(want) - Yaw(now));
     const json yAngle = Read(object::MainCamera, "CameraScript.yAngle");
-    const float pitch = height ? Pitch(want) - Pitch(now) : 50 - (yAngle.is_number() ? yAngle.get<float>() : 50);
+    const float pitch =
+        height ? Pitch(want) - Pitch(now) : 50 - (yAngle.is_number() ? yAngle.get<float>() : 50);
     if (std::fabs(yaw) > 2 || std::fabs(pitch) > 2) Drag(yaw, pitch);
 }
 
@@ -174,8 +192,9 @@ bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<floa
         // up again with what its walk had learnt.
         goals_.push_back({goal_, best_, tries_, plan_});
         if (goals_.size() > 4) goals_.erase(goals_.begin());
-        const auto again = std::find_if(goals_.begin(), goals_.end(),
-                                        [&](const Goal& g) { return Flat(g.at, point) < 3 && g.at != goal_; });
+        const auto again = std::find_if(goals_.begin(), goals_.end(), [&](const Goal& g) {
+            return Flat(g.at, point) < 3 && g.at != goal_;
+        });
         if (again != goals_.end()) {
             std::tie(best_, tries_, plan_) = std::tie(again->best, again->tries, again->plan);
             goals_.erase(again);

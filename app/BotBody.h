@@ -40,7 +40,9 @@ class BotBody {
     /// A component's field or inspected state as the automation's `get` shows it; null when the
     /// object or the component is missing.
     nlohmann::json Read(tv::Object* o, const std::string& typeField);
-    nlohmann::json Read(const std::string& path, const std::string& typeField) { return Read(Find(path), typeField); }
+    nlohmann::json Read(const std::string& path, const std::string& typeField) {
+        return Read(Find(path), typeField);
+    }
     static glm::vec3 Position(const tv::Object& o);
     std::optional<glm::vec3> Position(const std::string& path);
     /// Shown on the screen: the object and its parents are active.
@@ -81,11 +83,11 @@ class BotBody {
     double dt_;
     double seconds_ = 0;
     std::string held_;
-    glm::vec3 last_{0.0f};  ///< where the last stretch of a walk began
-    int stuck_ = 0;         ///< stretches of a walk in a row that went nowhere
-    int detour_ = 0;        ///< stretches left of the detour under way
-    int tries_ = 0;         ///< detours toward this goal without coming nearer
-    glm::vec3 goal_{1e9f};  ///< where the walk is heading
+    glm::vec3 last_{0.0f};         ///< where the last stretch of a walk began
+    int stuck_ = 0;                ///< stretches of a walk in a row that went nowhere
+    int detour_ = 0;               ///< stretches left of the detour under way
+    int tries_ = 0;                ///< detours toward this goal without coming nearer
+    glm::vec3 goal_{1e9f};         ///< where the walk is heading
     std::vector<glm::vec3> plan_;  ///< the way round what the walk kept meeting, points to head for
     struct Goal {
         glm::vec3 at;
@@ -94,7 +96,7 @@ class BotBody {
         std::vector<glm::vec3> plan;
     };
     std::vector<Goal> goals_;  ///< the goals headed for lately, with what their walks had learnt
-    float best_ = 1e9f;     ///< nearest the walk came to it, metres
+    float best_ = 1e9f;        ///< nearest the walk came to it, metres
 };
 
 }  // namespace app

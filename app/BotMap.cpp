@@ -15,10 +15,10 @@ namespace {
 
 namespace object = names::object;
 
-constexpr float kCell = 0.5f;      // metres
-constexpr float kMargin = 25.0f;   // room round the walk's ends for going round, metres
-constexpr float kClear = 0.7f;     // kept from scenery (the player's half width and a little), metres
-constexpr float kBarrel = 1.9f;    // kept from a burning barrel's middle, metres
+constexpr float kCell = 0.5f;     // metres
+constexpr float kMargin = 25.0f;  // room round the walk's ends for going round, metres
+constexpr float kClear = 0.7f;    // kept from scenery (the player's half width and a little), metres
+constexpr float kBarrel = 1.9f;   // kept from a burning barrel's middle, metres
 constexpr char kGround[] = "Ground/Colliders";  // the walkable tiles
 
 struct Grid {
@@ -28,7 +28,8 @@ struct Grid {
 
     int Index(int x, int z) const { return z * w + x; }
     glm::ivec2 Cell(const glm::vec3& p) const {
-        return {std::clamp(int((p.x - lo.x) / kCell), 0, w - 1), std::clamp(int((p.z - lo.y) / kCell), 0, h - 1)};
+        return {std::clamp(int((p.x - lo.x) / kCell), 0, w - 1),
+                std::clamp(int((p.z - lo.y) / kCell), 0, h - 1)};
     }
     glm::vec3 Middle(glm::ivec2 c, float y) const {
         return {lo.x + (c.x + 0.5f) * kCell, y, lo.y + (c.y + 0.5f) * kCell};
@@ -94,7 +95,8 @@ std::vector<glm::vec3> PlanWalk(BotBody& body, const glm::vec3& from, const glm:
         }
     grid.open = tiles;
     for (tv::Object* thing : body.Tagged(names::tag::Obstacles)) Solid(grid, thing, from.y);
-    for (const char* group : {object::LampHouseParent, object::SafeZoneGo}) Solid(grid, body.Find(group), from.y);
+    for (const char* group : {object::LampHouseParent, object::SafeZoneGo})
+        Solid(grid, body.Find(group), from.y);
     for (const glm::vec3& barrel : body.WholeBarrels())
         if (std::fabs(barrel.y - from.y) < 1.5f)
             grid.Fill({barrel.x - kBarrel, barrel.z - kBarrel}, {barrel.x + kBarrel, barrel.z + kBarrel}, 0);
@@ -106,7 +108,8 @@ std::vector<glm::vec3> PlanWalk(BotBody& body, const glm::vec3& from, const glm:
         for (int dz = -2; dz <= 2; ++dz)
             for (int dx = -2; dx <= 2; ++dx) {
                 const int x = end.x + dx, z = end.y + dz;
-                if (x >= 0 && z >= 0 && x < grid.w && z < grid.h) grid.open[grid.Index(x, z)] |= tiles[grid.Index(x, z)];
+                if (x >= 0 && z >= 0 && x < grid.w && z < grid.h)
+                    grid.open[grid.Index(x, z)] |= tiles[grid.Index(x, z)];
             }
     grid.open[grid.Index(start.x, start.y)] = grid.open[grid.Index(goal.x, goal.y)] = 1;
 
