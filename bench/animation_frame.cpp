@@ -1,12 +1,15 @@
 // Animation cost per frame: N animated figures (a player controller and the three zombie
 // controllers, on their generated meshes) evaluated with poses, as a window does, and without,
-// as a headless run does; and a field of particle systems. Reported per frame of 1/60 s.
+// as a headless run does, optionally each holding a thing on its right forearm (a zombie's limb
+// hitbox: headless only that joint's chain is posed); and a field of particle systems. Reported
+// per frame of 1/60 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/JointAttachment.h"
 #include "platform/animation/ParticleSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -40,6 +43,7 @@ void Drive(tv::Animator& a, int frame, int i) {
 void BM_Animators(benchmark::State& state) {
     tv::Log::SetConsole(false);
     const bool poses = state.range(1) != 0;
+    const bool held = state.range(2) != 0;
     tv::Animator::evaluatePoses = poses;
     auto engine = std::make_unique<tv::Engine>();
     engine->ResetScene("Bench");
@@ -51,6 +55,10 @@ void BM_Animators(benchmark::State& state) {
         a.controller = f.controller;
         a.mesh = f.mesh;
         animators.push_back(&a);
+        if (held) {
+            tv::Object& hand = tv::Object::Create("Held" + std::to_string(i), &a.gameObject());
+            hand.AddComponent<tv::JointAttachment>().joint = "LowerArm.R";
+        }
     }
     engine->Frame(1.0 / 60);
     int frame = 0;
@@ -66,10 +74,11 @@ void BM_Animators(benchmark::State& state) {
     tv::Animator::evaluatePoses = false;
 }
 BENCHMARK(BM_Animators)
-    ->ArgNames({"animators", "poses"})
-    ->Args({200, 1})
-    ->Args({200, 0})
-    ->Args({1000, 1})
+    ->ArgNames({"animators", "poses", "held"})
+    ->Args({200, 1, 0})
+    ->Args({200, 0, 0})
+    ->Args({200, 0, 1})
+    ->Args({1000, 1, 0})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Particles(benchmark::State& state) {

@@ -57,6 +57,7 @@ AnimatorStateMachine* Animator::Machine() const {
         machine_.reset();
         loadedController_ = controller;
         posed_ = false;
+        chainFigure_ = nullptr;
         skin_.clear();
         if (controller.empty()) return nullptr;
         try {
@@ -73,6 +74,7 @@ const Skeleton* Animator::Figure() const {
         skeleton_.reset();
         loadedMesh_ = mesh;
         posed_ = false;
+        chainFigure_ = nullptr;
         skin_.clear();
         if (!mesh.empty()) {
             try {
@@ -168,11 +170,30 @@ void Animator::UpdatePose() const {
     const Skeleton* s = Figure();
     if (!m || !s) return;
     if (posed_ && poseVersion_ == m->version()) return;
-    Pose pose;
-    m->EvaluatePose(s->context(), pose);
-    s->SkinMatrices(pose, skin_);
+    if (!ChainHolds(m, s)) m->EvaluatePose(s->context(), pose_);
+    s->SkinMatrices(pose_, skin_);
     poseVersion_ = m->version();
     posed_ = true;
+    chainFigure_ = nullptr;  // skin_ answers from now on
+}
+
+bool Animator::ChainHolds(const AnimatorStateMachine* m, const Skeleton* s) const {
+    return chainFigure_ == s && chainMachine_ == m && chainVersion_ == m->version();
+}
+
+const glm::mat4* Animator::jointSkin(std::size_t joint) const {
+    const AnimatorStateMachine* m = Machine();
+    const Skeleton* s = Figure();
+    if (!m || !s || (posed_ && poseVersion_ == m->version())) return joint < skin_.size() ? &skin_[joint] : nullptr;
+    if (joint >= s->jointCount()) return nullptr;
+    if (!ChainHolds(m, s)) {
+        m->EvaluatePose(s->context(), pose_);
+        s->BeginChain(chain_);
+        chainFigure_ = s;
+        chainMachine_ = m;
+        chainVersion_ = m->version();
+    }
+    return &s->ChainSkin(pose_, joint, chain_);
 }
 
 const std::vector<glm::mat4>& Animator::skinMatrices() const {

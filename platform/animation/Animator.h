@@ -18,11 +18,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/animation/AnimatorStateMachine.h"
+#include "platform/animation/Skeleton.h"
 #include "platform/core/Component.h"
 
 namespace tv {
-
-class Skeleton;
 
 class Animator : public Component {
 public:
@@ -57,6 +56,10 @@ public:
     /// Per joint of the figure's mesh: model-space pose × inverse rest pose. Empty before the
     /// first evaluated pose (the renderer then draws the rest pose).
     const std::vector<glm::mat4>& skinMatrices() const;
+    /// skinMatrices()[joint] (the same value), or null when that has no such joint. Unless the
+    /// whole pose is made anyway, works out only that joint and those it hangs from: what a
+    /// figure holds reads a joint or two, and headless nothing reads the rest.
+    const glm::mat4* jointSkin(std::size_t joint) const;
 
     /// One evaluation of the state machine (the animator system calls it at step 6).
     void Evaluate(double dt);
@@ -72,6 +75,7 @@ private:
     AnimatorStateMachine* Machine() const;
     const Skeleton* Figure() const;
     void UpdatePose() const;
+    bool ChainHolds(const AnimatorStateMachine* m, const Skeleton* s) const;  ///< pose_ is m's pose now
     /// The parameter's index when it exists and has a type `wanted` accepts; otherwise warns once.
     int Param(const std::string& name, bool (*wanted)(ParameterType), const char* what) const;
     void WarnOnce(const std::string& key, const std::string& message) const;
@@ -83,6 +87,12 @@ private:
     mutable std::vector<glm::mat4> skin_;
     mutable std::uint64_t poseVersion_ = 0;
     mutable bool posed_ = false;
+    // The pose of chainVersion_, its joints worked out as asked for (jointSkin).
+    mutable Pose pose_;
+    mutable Skeleton::Chain chain_;
+    mutable std::uint64_t chainVersion_ = 0;
+    mutable const Skeleton* chainFigure_ = nullptr;  // null: no pose kept
+    mutable const AnimatorStateMachine* chainMachine_ = nullptr;
     mutable std::vector<std::string> warned_;
     std::size_t systemIndex_ = static_cast<std::size_t>(-1);
 };

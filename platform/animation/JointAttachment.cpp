@@ -62,8 +62,8 @@ void JointAttachment::Start() {
 void JointAttachment::LateUpdate() {
     Animator* animator = animator_.get();
     if (!animator) return;
-    const std::vector<glm::mat4>& skin = animator->skinMatrices();
-    const glm::mat4 model = static_cast<std::size_t>(jointIndex_) < skin.size() ? skin[jointIndex_] * rest_ : rest_;
+    const glm::mat4* skin = animator->jointSkin(static_cast<std::size_t>(jointIndex_));
+    const glm::mat4 model = skin ? *skin * rest_ : rest_;
     const glm::mat4 world = animator->transform().localToWorldMatrix() * model;
     // Skinning is rigid: the columns only carry the figure's own scale.
     const glm::mat3 turn(glm::normalize(glm::vec3(world[0])), glm::normalize(glm::vec3(world[1])),

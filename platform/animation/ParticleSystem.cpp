@@ -152,6 +152,7 @@ void ParticleSystem::Stop() {
 
 void ParticleSystem::Clear() {
     live_.clear();
+    steps_.clear();
     view_.clear();
     viewStale_ = false;
     if (!emitting_) playing_ = false;
@@ -193,6 +194,7 @@ void ParticleSystem::Emit(int count) {
         p.spin = Between(rotationSpeed);
         p.age = 0;
         p.lifetime = std::max(1e-3f, Between(startLifetime));
+        p.moved = static_cast<std::uint32_t>(steps_.size());
         live_.push_back(p);
     }
 }
@@ -204,15 +206,20 @@ void ParticleSystem::Simulate(double dt) {
     const float damping = std::max(0.0f, 1 - drag * fdt);
     const glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
     std::size_t kept = 0;
-    for (Live& p : live_) {
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Live& p = live_[i];
         p.age += fdt;
         if (p.age >= p.lifetime) continue;
-        p.velocity = (p.velocity + gravity * fdt) * damping;
-        p.position += p.velocity * fdt;
-        p.rotation += p.spin * fdt;
-        live_[kept++] = p;
+        if (kept != i) live_[kept] = p;
+        ++kept;
     }
     live_.resize(kept);
+    if (live_.empty()) {
+        steps_.clear();
+    } else {
+        steps_.push_back({gravity, fdt, damping});
+        if (steps_.size() >= kMostOwed) CatchUp();
+    }
 
     if (emitting_) {
         const double cycle = std::max(kMinDuration, static_cast<double>(duration));
@@ -245,8 +252,25 @@ void ParticleSystem::Simulate(double dt) {
     viewStale_ = true;
 }
 
+void ParticleSystem::CatchUp() const {
+    // Frame by frame, as if each had moved it at once: the same run gives the same particles
+    // whenever they are looked at.
+    const std::uint32_t owed = static_cast<std::uint32_t>(steps_.size());
+    for (Live& p : live_) {
+        for (std::uint32_t k = p.moved; k < owed; ++k) {
+            const Motion& m = steps_[k];
+            p.velocity = (p.velocity + m.gravity * m.dt) * m.damping;
+            p.position += p.velocity * m.dt;
+            p.rotation += p.spin * m.dt;
+        }
+        p.moved = 0;
+    }
+    steps_.clear();
+}
+
 void ParticleSystem::RebuildView() const {
     viewStale_ = false;
+    CatchUp();
     view_.resize(live_.size());
     for (std::size_t i = 0; i < live_.size(); ++i) {
         const Live& p = live_[i];

@@ -62,7 +62,8 @@ public:
     bool isEmitting() const { return emitting_; }
     std::size_t particleCount() const { return live_.size(); }
     /// The live particles, oldest first (updated once a frame; worked out when first asked for,
-    /// so headless runs that draw nothing never pay for it).
+    /// so headless runs that draw nothing never pay for it: their motion is owed until then, and
+    /// a particle that dies unseen is never moved).
     const std::vector<Particle>& particles() const {
         if (viewStale_) RebuildView();
         return view_;
@@ -84,7 +85,17 @@ private:
         glm::vec4 color;
         float size, rotation, spin;
         float age, lifetime;
+        std::uint32_t moved;  // steps_[0, moved) are in its position, velocity and rotation
     };
+    /// One frame's motion, owed by the particles alive in it.
+    struct Motion {
+        glm::vec3 gravity;  ///< metres per second²
+        float dt;           ///< seconds
+        float damping;      ///< velocity factor
+    };
+    static constexpr std::size_t kMostOwed = 240;  // frames of motion kept owed before it is paid
+
+    void CatchUp() const;
 
     void ApplyPreset();
     void Emit(int count);
@@ -92,7 +103,8 @@ private:
     float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Next(); }
     void RebuildView() const;
 
-    std::vector<Live> live_;
+    mutable std::vector<Live> live_;
+    mutable std::vector<Motion> steps_;  // owed motion, oldest first
     mutable std::vector<Particle> view_;
     mutable bool viewStale_ = false;  // the simulation moved on since view_ was made
     std::string appliedPreset_;

@@ -68,26 +68,52 @@ std::shared_ptr<const Skeleton> Skeleton::ForMesh(const std::string& meshName) {
     return s;
 }
 
+void Skeleton::PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
+                         const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position,
+                         glm::mat4& skin) {
+    const glm::quat local = j.human >= 0 ? pose.rotation[j.human] : glm::quat(1, 0, 0, 0);
+    if (!parentRotation) {
+        rotation = local;
+        position = j.offset + pose.rootOffset;
+    } else {
+        rotation = *parentRotation * local;
+        position = *parentPosition + *parentRotation * j.offset;
+    }
+    // pose × inverse rest: rotate about the joint, then carry it to its posed place.
+    glm::mat4 m = glm::mat4_cast(rotation);
+    m[3] = glm::vec4(position - rotation * j.rest, 1.0f);
+    skin = m;
+}
+
 void Skeleton::SkinMatrices(const Pose& pose, std::vector<glm::mat4>& out) const {
     out.resize(joints_.size());
     thread_local std::vector<Posed> posed;
     posed.resize(joints_.size());
     for (std::size_t i = 0; i < joints_.size(); ++i) {
         const Joint& j = joints_[i];
-        const glm::quat local = j.human >= 0 ? pose.rotation[j.human] : glm::quat(1, 0, 0, 0);
-        if (j.parent < 0) {
-            posed[i].rotation = local;
-            posed[i].position = j.offset + pose.rootOffset;
-        } else {
-            const Posed& p = posed[j.parent];
-            posed[i].rotation = p.rotation * local;
-            posed[i].position = p.position + p.rotation * j.offset;
-        }
-        // pose × inverse rest: rotate about the joint, then carry it to its posed place.
-        glm::mat4 m = glm::mat4_cast(posed[i].rotation);
-        m[3] = glm::vec4(posed[i].position - posed[i].rotation * j.rest, 1.0f);
-        out[i] = m;
+        const Posed* p = j.parent < 0 ? nullptr : &posed[j.parent];
+        PoseJoint(j, pose, p ? &p->rotation : nullptr, p ? &p->position : nullptr, posed[i].rotation,
+                  posed[i].position, out[i]);
     }
+}
+
+void Skeleton::BeginChain(Chain& chain) const {
+    chain.rotation.resize(joints_.size());
+    chain.position.resize(joints_.size());
+    chain.skin.resize(joints_.size());
+    chain.done.assign(joints_.size(), 0);
+}
+
+const glm::mat4& Skeleton::ChainSkin(const Pose& pose, std::size_t joint, Chain& chain) const {
+    if (!chain.done[joint]) {
+        const Joint& j = joints_[joint];
+        const bool root = j.parent < 0;
+        if (!root) ChainSkin(pose, static_cast<std::size_t>(j.parent), chain);
+        PoseJoint(j, pose, root ? nullptr : &chain.rotation[j.parent], root ? nullptr : &chain.position[j.parent],
+                  chain.rotation[joint], chain.position[joint], chain.skin[joint]);
+        chain.done[joint] = 1;
+    }
+    return chain.skin[joint];
 }
 
 void Skeleton::JointPositions(const Pose& pose, std::vector<glm::vec3>& out) const {

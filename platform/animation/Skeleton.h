@@ -1,6 +1,7 @@
 #pragma once
 // The joints of one figure's mesh, and how a pose of the shared human joints becomes the skin
 // matrices the renderer draws that mesh with.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,19 @@ public:
 
     /// Per mesh joint: model-space pose × inverse rest pose.
     void SkinMatrices(const Pose& pose, std::vector<glm::mat4>& out) const;
+
+    /// Joints of one pose worked out one at a time, each with the joints it hangs from.
+    struct Chain {
+        std::vector<glm::quat> rotation;  ///< model space, per worked-out joint
+        std::vector<glm::vec3> position;  ///< model space, metres
+        std::vector<glm::mat4> skin;
+        std::vector<std::uint8_t> done;
+    };
+    /// Empties `chain` for a new pose.
+    void BeginChain(Chain& chain) const;
+    /// SkinMatrices(pose)[joint] (the same value), working out only that joint and its ancestors
+    /// not yet in `chain`. `joint` < jointCount().
+    const glm::mat4& ChainSkin(const Pose& pose, std::size_t joint, Chain& chain) const;
     /// Model-space position of each mesh joint in this pose.
     void JointPositions(const Pose& pose, std::vector<glm::vec3>& out) const;
 
@@ -49,6 +63,10 @@ private:
         glm::vec3 rest;         // model space
         glm::vec3 offset;       // from the parent's rest position (the root: from the origin)
     };
+    /// One joint posed under its parent's posed rotation and position (null for the root).
+    static void PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
+                          const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position,
+                          glm::mat4& skin);
 
     std::vector<Joint> joints_;
     ClipContext context_;

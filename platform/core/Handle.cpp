@@ -23,16 +23,6 @@ void SlotTable::Remove(SlotRef ref) {
     free_.push_back(ref.index);
 }
 
-SlotTable& ObjectSlots() {
-    static SlotTable table;
-    return table;
-}
-
-SlotTable& ComponentSlots() {
-    static SlotTable table;
-    return table;
-}
-
 void ThrowMissing(const char* what) {
     throw MissingReferenceError(std::string("The referenced object is ") + what +
                                 " but the game is still trying to access it.");

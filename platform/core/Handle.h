@@ -46,8 +46,15 @@ private:
     std::vector<std::uint32_t> free_;
 };
 
-SlotTable& ObjectSlots();
-SlotTable& ComponentSlots();
+// Inline: every Handle::get reads one (one table each, shared by the engine and the game).
+inline SlotTable& ObjectSlots() {
+    static SlotTable table;
+    return table;
+}
+inline SlotTable& ComponentSlots() {
+    static SlotTable table;
+    return table;
+}
 [[noreturn]] void ThrowMissing(const char* what);
 /// "<field> is not set" or "<field> refers to an object that has been destroyed".
 [[noreturn]] void ThrowUnset(std::string_view field, bool destroyed);

@@ -71,6 +71,8 @@ public:
     /// First component whose registered class name is `typeName`, or null.
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// How many of components() have trigger callbacks (the physics passes the others over).
+    std::uint32_t triggerReceivers() const { return triggerReceivers_; }
 
     SlotRef slotRef() const { return ref_; }
     Handle<Object> handle() const { return Handle<Object>::FromSlot(ref_); }
@@ -103,6 +105,7 @@ private:
     std::string tag_ = "Untagged";
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t triggerReceivers_ = 0;  // components_ with kHookTrigger
     SlotRef ref_;
     std::size_t ownedIndex_ = 0;  // position in the engine's object list
     bool activeSelf_ = true;

@@ -17,7 +17,7 @@ Transform::~Transform() {
 }
 
 void Transform::Touch() {
-    ++version_;
+    if (++version_ == 0) version_ = 1;  // 0 names no kept world value
     ++anyVersion_;
     if (trackers_ > 0 && !logged_) {
         logged_ = true;
@@ -54,13 +54,33 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (positionAt_ != version_) {
+        position_ = parent_->TransformPoint(localPosition_);
+        positionAt_ = version_;
+    }
+    return position_;
 }
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationAt_ != version_) {
+        rotation_ = parent_->rotation() * localRotation_;
+        rotationAt_ = version_;
+    }
+    return rotation_;
 }
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!parent_) return localScale_;
+    if (scaleAt_ != version_) {
+        scale_ = parent_->lossyScale() * localScale_;
+        scaleAt_ = version_;
+    }
+    return scale_;
+}
+
+void Transform::Forget() {
+    positionAt_ = rotationAt_ = scaleAt_ = 0;
+    for (Transform* c : children_) c->Forget();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
@@ -131,6 +151,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     parent_ = nullptr;
+    Forget();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent, in a left-handed y-up world
-// (+x right, +y up, +z forward). World values are derived from the parent chain on demand.
+// (+x right, +y up, +z forward). World values are derived from the parent chain on demand, and
+// kept until this transform or an ancestor changes (the same values, without the walk up).
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,7 @@ private:
     friend class Engine;
     void Touch();
     void DetachFromParent();
+    void Forget();  // drops the kept world values of this transform and its descendants
 
     Object* owner_;
     glm::vec3 localPosition_{0.0f};
@@ -105,6 +107,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint32_t version_ = 1;
+    // World values as of a version (0: none kept).
+    mutable std::uint32_t positionAt_ = 0, rotationAt_ = 0, scaleAt_ = 0;
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 scale_{1.0f};
     std::uint32_t trackers_ = 0;
     bool logged_ = false;  // in moved_
     static inline std::uint64_t anyVersion_ = 1;

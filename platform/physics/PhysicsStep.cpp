@@ -36,6 +36,7 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();
     auto take = [&](const Object& o) {
+        if (o.triggerReceivers() == 0) return;
         for (const auto& c : o.components()) {
             if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
         }
@@ -152,11 +153,15 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
 
 std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() const {
     std::vector<TriggerPair> out;
+    out.reserve(touching.size() + 16);
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0) continue;
+        // Trigger nodes, and only they, take no contact response: solid pairs end here.
+        constexpr int kNoResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (!((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) & kNoResponse)) continue;
         const Node* n0 = detail::NodeOf(m->getBody0());
         const Node* n1 = detail::NodeOf(m->getBody1());
         if (!n0 || !n1 || (!n0->trigger && !n1->trigger)) continue;

@@ -243,6 +243,8 @@ void PhysicsWorld::Impl::RefreshBody(BodyRecord& b) {
         // A member moved: rebuild if it moved within the body, else only the body itself moved.
         const btTransform frameInv = BodyFrame(b).inverse();
         for (ColliderRecord* c : b.children) {
+            // One on the body's own object keeps its place in the body (a new centre is a new shape).
+            if (&c->collider->gameObject() == &r.gameObject()) continue;
             if (!SamePose(frameInv * ColliderWorldPose(*c->collider), c->local)) {
                 b.dirty = true;
                 break;

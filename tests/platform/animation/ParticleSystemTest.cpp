@@ -199,6 +199,47 @@ TEST_F(ParticleSystemTest, SameRunSameParticlesAndTheGameRandomSequenceUntouched
     EXPECT_EQ(a.second, untouched);
 }
 
+TEST_F(ParticleSystemTest, ParticlesLookedAtLateMovedAsIfLookedAtEveryFrame) {
+    // Two emitters with one stream, one read every frame and one only now and then: motion owed
+    // by the unread one (over many frames, with drag and gravity changing on the way, particles
+    // dying and being born) lands on the same particles, bit for bit.
+    auto make = [&](const std::string& name) -> ParticleSystem& {
+        tv::Object& o = Make(name);
+        o.SetActive(false);
+        auto& p = o.AddComponent<ParticleSystem>();
+        p.randomSeed = 77;
+        p.rateOverTime = 30;
+        p.startLifetime = {0.5f, 6.0f};
+        p.startSpeed = {1, 4};
+        p.rotationSpeed = {-90, 90};
+        p.gravityModifier = 0.3f;
+        p.drag = 0.2f;
+        o.SetActive(true);
+        return p;
+    };
+    ParticleSystem& watched = make("Watched");
+    ParticleSystem& unseen = make("Unseen");
+    auto same = [&](int frame) {
+        const auto& a = watched.particles();
+        const auto& b = unseen.particles();
+        ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            ASSERT_EQ(a[i].position, b[i].position) << "frame " << frame << " particle " << i;
+            ASSERT_EQ(a[i].rotation, b[i].rotation) << "frame " << frame << " particle " << i;
+        }
+    };
+    for (int frame = 1; frame <= 700; ++frame) {
+        if (frame == 200) watched.drag = unseen.drag = 1.5f;
+        if (frame == 450) watched.gravityModifier = unseen.gravityModifier = -0.5f;
+        if (frame % 17 == 0) dt = frame % 2 ? 1.0 / 30 : 1.0 / 90;
+        Step();
+        ASSERT_EQ(watched.particleCount(), unseen.particleCount());
+        (void)watched.particles();
+        if (frame == 100 || frame == 333 || frame == 700) same(frame);
+    }
+    EXPECT_GT(unseen.particleCount(), 20u);
+}
+
 TEST_F(ParticleSystemTest, EveryPresetFileLoadsCleanly) {
     int presets = 0;
     for (const auto& e : std::filesystem::directory_iterator(tv::Resources::AssetDir() + "/particles")) {

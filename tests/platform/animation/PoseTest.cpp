@@ -105,6 +105,28 @@ TEST_F(AnimatorPoseTest, PosesOnDemandWithoutTheGlobalFlag) {
     EXPECT_NE(ErrorLines()[0].find("meshes/no_such_mesh.tvm"), std::string::npos) << ErrorLines()[0];
 }
 
+TEST_F(AnimatorPoseTest, OneJointAskedForIsTheWholePosesJoint) {
+    // Twins in step: one asked for single joints (leaves before their parents, mid cross-fade),
+    // the other for the whole pose; the answers agree bit for bit.
+    Animator& single = MakePlayer("Single");
+    Animator& whole = MakePlayer("Whole");
+    const std::size_t joints = Figure("player").joints.size();
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 5) single.SetTrigger("punch"), whole.SetTrigger("punch");
+        if (frame == 20) single.SetTrigger("Dead"), whole.SetTrigger("Dead");
+        Step();
+        for (std::size_t j = joints; j-- > 0;) {
+            const glm::mat4* one = single.jointSkin(j);
+            ASSERT_NE(one, nullptr) << "joint " << j;
+            ASSERT_EQ(*one, whole.skinMatrices()[j]) << "frame " << frame << " joint " << j;
+        }
+    }
+    EXPECT_EQ(single.jointSkin(joints), nullptr);
+    EXPECT_EQ(single.skinMatrices(), whole.skinMatrices()) << "the whole pose after single joints";
+    single.mesh = "";
+    EXPECT_EQ(single.jointSkin(0), nullptr) << "no figure, no joint";
+}
+
 TEST_F(AnimatorPoseTest, DeathFallsAndStaysDown) {
     Animator& a = MakePlayer();
     Step();

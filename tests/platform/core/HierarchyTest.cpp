@@ -91,6 +91,39 @@ TEST_F(HierarchyTest, WorldTransformsComposeParentRotationAndScale) {
     EXPECT_TRUE(Near(p.transform().InverseTransformPoint(c.transform().position()), {0, 0, 1}));
 }
 
+TEST_F(HierarchyTest, WorldValuesFollowEveryChangeAboveOnceRead) {
+    // World values are kept between reads: each change of an ancestor, a re-parenting or a
+    // copy must show in the next read of a grandchild, as if worked out afresh.
+    Object& top = Make("Top");
+    Object& mid = Make("Mid", &top);
+    Object& leaf = Make("Leaf", &mid);
+    mid.transform().SetLocalPosition({0, 1, 0});
+    leaf.transform().SetLocalPosition({0, 0, 1});
+    tv::Transform& t = leaf.transform();
+    auto expectWorld = [&](glm::vec3 position, glm::vec3 forward, glm::vec3 scale, const char* after) {
+        EXPECT_TRUE(Near(t.position(), position)) << after;
+        EXPECT_TRUE(Near(t.forward(), forward)) << after;
+        EXPECT_TRUE(Near(t.lossyScale(), scale)) << after;
+    };
+    expectWorld({0, 1, 1}, {0, 0, 1}, {1, 1, 1}, "first read");
+    top.transform().SetPosition({5, 0, 0});
+    expectWorld({5, 1, 1}, {0, 0, 1}, {1, 1, 1}, "the top moved");
+    top.transform().SetEulerAngles({0, 90, 0});
+    expectWorld({6, 1, 0}, {1, 0, 0}, {1, 1, 1}, "the top turned");
+    mid.transform().SetLocalScale({2, 2, 2});
+    expectWorld({7, 1, 0}, {1, 0, 0}, {2, 2, 2}, "the middle grew");
+    Object& other = Make("Other");
+    mid.transform().SetParent(&other.transform(), false);
+    expectWorld({0, 1, 2}, {0, 0, 1}, {2, 2, 2}, "the middle moved under another parent, keeping its local pose");
+    mid.transform().SetParent(nullptr, false);
+    expectWorld({0, 1, 2}, {0, 0, 1}, {2, 2, 2}, "the middle became a root");
+    Object& copy = tv::Instantiate(mid, glm::vec3(0, 0, 10), glm::quat(1, 0, 0, 0), &top);
+    tv::Transform& copied = copy.transform().GetChild(0);
+    // The copy sits at the given world pose under the turned top, its own scale of 2 kept.
+    EXPECT_TRUE(Near(copied.position(), {0, 0, 12})) << "a copy's child";
+    EXPECT_TRUE(Near(copied.forward(), {0, 0, 1}));
+}
+
 TEST_F(HierarchyTest, ComponentLookupInChildrenAndParentsSkipsInactiveUnlessAsked) {
     Object& root = Make("Root");
     Object& mid = Make("Mid", &root);

@@ -255,6 +255,25 @@ TEST_F(TriggerTest, EventsReachEveryComponentOfBothObjectsAndTheBodysObject) {
     EXPECT_EQ(rootLog.events, Strings{"Enter Trigger"});
 }
 
+TEST_F(TriggerTest, AReceiverAddedDuringAnOverlapHearsFromTheNextStep) {
+    // The trigger's object has no receiver at first, loses its only one later, and gains others.
+    auto& box = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
+    box.isTrigger = true;
+    Ball("Ball", glm::vec3(0, 0, 0));
+    Step(2);
+    TriggerLog& first = box.gameObject().AddComponent<TriggerLog>();
+    Step();
+    EXPECT_EQ(first.events, Strings{"Stay Ball"});
+    tv::Destroy(&first);
+    Step(2);  // gone at the end of the frame
+    TriggerLog& second = box.gameObject().AddComponent<TriggerLog>();
+    Step();
+    EXPECT_EQ(second.events, Strings{"Stay Ball"});
+    Object& copy = tv::Instantiate(box.gameObject());
+    Step();
+    EXPECT_EQ(copy.GetComponent<TriggerLog>()->events, Strings{"Enter Ball"}) << "a copy's receivers hear too";
+}
+
 TEST_F(TriggerTest, PairsOfOneStepComeInTheOrderTheCollidersJoined) {
     static Strings order;
     order.clear();
