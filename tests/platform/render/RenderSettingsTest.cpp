@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -25,8 +26,12 @@ protected:
         EngineTest::TearDown();
     }
     void UseAssets(const std::string& skiesJson) {
-        dir_ = std::filesystem::temp_directory_path() / ("tv_skies_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        if (dir_.empty()) {
+            std::string made = (std::filesystem::temp_directory_path() / "tv_skies_XXXXXX").string();
+            ASSERT_NE(mkdtemp(made.data()), nullptr) << "cannot make a folder in " << made;
+            dir_ = made;
+        }
+        std::filesystem::remove_all(dir_ / "render");
         std::filesystem::create_directories(dir_ / "render");
         if (!skiesJson.empty()) std::ofstream(dir_ / "render" / "skies.json") << skiesJson;
         tv::Resources::SetAssetDir(dir_.string());
