@@ -96,8 +96,9 @@ std::optional<glm::vec3> TowardsTheDoorway(const glm::vec3& house, const glm::qu
     if (std::fabs(m.x) < kOutside && std::fabs(m.y) < kOutside) return std::nullopt;
     const float side = m.x < 0 ? -1.0f : 1.0f;
     glm::vec2 to;
-    if (m.y > kGateNear && std::fabs(m.x) < kGateSide) {
-        to = {side * kAside, m.y};  // in front of the gate: out of its way first
+    if (m.y > kGateNear) {
+        // In front of the gate: out of its way first, then down past its side to the front corner.
+        to = {side * kAside, std::fabs(m.x) < kGateSide ? m.y : kPorch};
     } else if (m.y < kOutside + 1) {
         to = {side * kAside, kPorch};  // beside or behind the house: round its front corner
     } else if (std::fabs(m.x) > kDoorway || m.y > kPorch + 1) {
