@@ -455,7 +455,8 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
         const float d = Flat(target->position, me);
         tv::Object* house = b_.Shown(object::SafeZoneGo) ? b_.Find(object::SafeZoneGo) : nullptr;
         const std::optional<glm::vec3> doorway =
-            house ? TowardsTheDoorway(BotBody::Position(*house), house->transform().rotation(), me, target->position)
+            house ? TowardsTheDoorway(BotBody::Position(*house), house->transform().rotation(), me,
+                                      target->position)
                   : std::nullopt;
         if (doorway && target->awake) {
             // Shut in the safe house: it comes out once the player stands in the doorway.

@@ -68,14 +68,14 @@ void Solid(Grid& grid, tv::Object* group, float feet) {
 }
 
 // The safe house in its own frame (door along +z), metres.
-constexpr float kInside = 4.6f;     // half width of the room, inside the walls
-constexpr float kOutside = 5.0f;    // half width of the house, outside the walls
-constexpr float kDoorway = 1.0f;    // half width of the doorway, kept off its posts
-constexpr float kPorch = 7.5f;      // before the doorway, short of the gate's volume
-constexpr float kGateNear = 9.5f;   // the gate's volume begins a metre beyond (z 10.5 to 13.5)
-constexpr float kGateSide = 5.5f;   // and reaches 4.5 m to each side; kept off by a metre
-constexpr float kInDoor = 4.2f;     // standing in the doorway
-constexpr float kAside = 7.0f;      // the front corners, walked round to from behind the house
+constexpr float kInside = 4.6f;    // half width of the room, inside the walls
+constexpr float kOutside = 5.0f;   // half width of the house, outside the walls
+constexpr float kDoorway = 1.0f;   // half width of the doorway, kept off its posts
+constexpr float kPorch = 7.5f;     // before the doorway, short of the gate's volume
+constexpr float kGateNear = 9.5f;  // the gate's volume begins a metre beyond (z 10.5 to 13.5)
+constexpr float kGateSide = 5.5f;  // and reaches 4.5 m to each side; kept off by a metre
+constexpr float kInDoor = 4.2f;    // standing in the doorway
+constexpr float kAside = 7.0f;     // the front corners, walked round to from behind the house
 
 }  // namespace
 

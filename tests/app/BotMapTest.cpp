@@ -87,13 +87,12 @@ TEST(TowardsTheDoorway, LeadsFromAnySideToTheDoorwayPastTheGate) {
         const char* where;
         glm::vec2 me, next;
     };
-    for (const Case& c : {Case{"before the front wall, in line with it", {-4.2f, 7}, {0, 7.5f}},
-                          Case{"behind the house", {2, -8}, {7, 7.5f}},
-                          Case{"beside it", {-7, 0}, {-7, 7.5f}},
-                          Case{"before the gate", {-1, 16}, {-7, 16}},
-                          Case{"at the gate's side", {6.5f, 12}, {7, 7.5f}},
-                          Case{"between the gate and the porch", {-3, 9}, {0, 7.5f}},
-                          Case{"before the doorway", {0.3f, 7.4f}, {0, 4.2f}}}) {
+    for (const Case& c :
+         {Case{"before the front wall, in line with it", {-4.2f, 7}, {0, 7.5f}},
+          Case{"behind the house", {2, -8}, {7, 7.5f}}, Case{"beside it", {-7, 0}, {-7, 7.5f}},
+          Case{"before the gate", {-1, 16}, {-7, 16}}, Case{"at the gate's side", {6.5f, 12}, {7, 7.5f}},
+          Case{"between the gate and the porch", {-3, 9}, {0, 7.5f}},
+          Case{"before the doorway", {0.3f, 7.4f}, {0, 4.2f}}}) {
         SCOPED_TRACE(c.where);
         const auto next = app::TowardsTheDoorway(house.at, house.turn, house.World(c.me.x, c.me.y), shutIn);
         ASSERT_TRUE(next.has_value());
@@ -109,7 +108,8 @@ TEST(TowardsTheDoorway, NothingToDoForAZombieOutsideOrAPlayerInside) {
     // Just outside the front wall: it reaches the player on its own.
     EXPECT_FALSE(app::TowardsTheDoorway(house.at, house.turn, house.World(-4, 12), house.World(-3, 5.6f)));
     // In the doorway already: the way between is open.
-    EXPECT_FALSE(app::TowardsTheDoorway(house.at, house.turn, house.World(0, 4.2f), house.World(-4.25f, 4.5f)));
+    EXPECT_FALSE(
+        app::TowardsTheDoorway(house.at, house.turn, house.World(0, 4.2f), house.World(-4.25f, 4.5f)));
 }
 
 TEST_F(BotMapTest, NoWayOverAHoleWithNoBridge) {
