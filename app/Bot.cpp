@@ -12,6 +12,7 @@
 
 #include "app/Automation.h"
 #include "app/BotBody.h"
+#include "app/BotMap.h"
 #include "hud/SceneNames.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
@@ -81,6 +82,7 @@ class LevelPlayer {
     float lastHealth_ = 0, fullHealth_ = 0;
     bool atFront_ = false;  ///< standing before the safe house, waiting for the people
     bool chasing_ = false;  ///< after the spawned zombies that frighten the people
+    bool doorway_ = false;  ///< on the way to the safe house's doorway, for one shut in there
     std::string counter_;
     std::vector<glm::vec3> barrelTries_;  ///< barrels aimed at, once for each try
     int videos_ = 0;                      ///< the lose panel's video asked for, for want of a life
@@ -451,6 +453,21 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     } else if (!living.empty()) {
         const Zombie* target = near ? near : Nearest(living, false);
         const float d = Flat(target->position, me);
+        tv::Object* house = b_.Shown(object::SafeZoneGo) ? b_.Find(object::SafeZoneGo) : nullptr;
+        const std::optional<glm::vec3> doorway =
+            house ? TowardsTheDoorway(BotBody::Position(*house), house->transform().rotation(), me,
+                                      target->position)
+                  : std::nullopt;
+        if (doorway && target->awake) {
+            // Shut in the safe house: it comes out once the player stands in the doorway.
+            if (!doorway_)
+                tv::Log::Info("[bot] level " + std::to_string(report_.level) +
+                              ": a zombie shut in the safe house; to its doorway");
+            doorway_ = true;
+            walk(*doorway, "to the doorway");
+            return;
+        }
+        doorway_ = false;
         if (d < 2.5f && target->awake && armed) {
             b_.Look(target->position, 0.9f);
             b_.Hold("s");

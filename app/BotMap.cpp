@@ -67,7 +67,49 @@ void Solid(Grid& grid, tv::Object* group, float feet) {
     }
 }
 
+// The safe house in its own frame (door along +z), metres.
+constexpr float kInside = 4.6f;    // half width of the room, inside the walls
+constexpr float kOutside = 5.0f;   // half width of the house, outside the walls
+constexpr float kDoorway = 1.0f;   // half width of the doorway, kept off its posts
+constexpr float kPorch = 7.5f;     // before the doorway, short of the gate's volume
+constexpr float kGateNear = 9.5f;  // the gate's volume begins a metre beyond (z 10.5 to 13.5)
+constexpr float kGateSide = 5.5f;  // and reaches 4.5 m to each side; kept off by a metre
+constexpr float kInDoor = 4.2f;    // standing in the doorway
+constexpr float kAside = 7.0f;     // the front corners, walked round to from behind the house
+
 }  // namespace
+
+std::optional<glm::vec3> TowardsTheDoorway(const glm::vec3& house, const glm::quat& turn, const glm::vec3& me,
+                                           const glm::vec3& zombie) {
+    // Only its heading counts: the house stands upright on the ground.
+    glm::vec3 ahead = turn * glm::vec3(0, 0, 1);
+    ahead.y = 0;
+    if (glm::length(ahead) < 1e-3f) return std::nullopt;
+    ahead = glm::normalize(ahead);
+    const glm::vec3 right(ahead.z, 0, -ahead.x);
+    auto local = [&](const glm::vec3& p) {
+        const glm::vec3 d = p - house;
+        return glm::vec2(glm::dot(d, right), glm::dot(d, ahead));
+    };
+    const glm::vec2 z = local(zombie), m = local(me);
+    if (std::fabs(z.x) > kInside || std::fabs(z.y) > kInside) return std::nullopt;
+    if (std::fabs(m.x) < kOutside && std::fabs(m.y) < kOutside) return std::nullopt;
+    const float side = m.x < 0 ? -1.0f : 1.0f;
+    glm::vec2 to;
+    if (m.y > kGateNear) {
+        // In front of the gate: out of its way first, then down past its side to the front corner.
+        to = {side * kAside, std::fabs(m.x) < kGateSide ? m.y : kPorch};
+    } else if (m.y < kOutside + 1) {
+        to = {side * kAside, kPorch};  // beside or behind the house: round its front corner
+    } else if (std::fabs(m.x) > kDoorway || m.y > kPorch + 1) {
+        to = {0, kPorch};
+    } else {
+        to = {0, kInDoor};
+    }
+    glm::vec3 out = house + right * to.x + ahead * to.y;
+    out.y = me.y;
+    return out;
+}
 
 std::vector<glm::vec3> PlanWalk(BotBody& body, const glm::vec3& from, const glm::vec3& to) {
     Grid grid;

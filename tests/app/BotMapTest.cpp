@@ -64,6 +64,54 @@ TEST_F(BotMapTest, GoesRoundTheWallAndOverTheBridgeOnly) {
     }
 }
 
+// The safe house at (4, 7.5, 9), turned 308 degrees as on level 11 of seed 7; its door looks along
+// its own +z. Points are given in the house's frame and turned into the world.
+struct House {
+    glm::vec3 at{4, 7.5f, 9};
+    glm::quat turn = glm::angleAxis(glm::radians(308.0f), glm::vec3(0, 1, 0));
+    glm::vec3 World(float x, float z) const {
+        glm::vec3 p = at + turn * glm::vec3(x, 0, z);
+        p.y = 0;
+        return p;
+    }
+    glm::vec2 Local(const glm::vec3& p) const {
+        const glm::vec3 d = glm::inverse(turn) * (p - at);
+        return {d.x, d.z};
+    }
+};
+
+TEST(TowardsTheDoorway, LeadsFromAnySideToTheDoorwayPastTheGate) {
+    const House house;
+    const glm::vec3 shutIn = house.World(-4.25f, 4.5f);  // the corner behind the front wall
+    struct Case {
+        const char* where;
+        glm::vec2 me, next;
+    };
+    for (const Case& c :
+         {Case{"before the front wall, in line with it", {-4.2f, 7}, {0, 7.5f}},
+          Case{"behind the house", {2, -8}, {7, 7.5f}}, Case{"beside it", {-7, 0}, {-7, 7.5f}},
+          Case{"before the gate", {-1, 16}, {-7, 16}}, Case{"at the gate's side", {6.5f, 12}, {7, 7.5f}},
+          Case{"between the gate and the porch", {-3, 9}, {0, 7.5f}},
+          Case{"before the doorway", {0.3f, 7.4f}, {0, 4.2f}}}) {
+        SCOPED_TRACE(c.where);
+        const auto next = app::TowardsTheDoorway(house.at, house.turn, house.World(c.me.x, c.me.y), shutIn);
+        ASSERT_TRUE(next.has_value());
+        const glm::vec2 local = house.Local(*next);
+        EXPECT_NEAR(local.x, c.next.x, 1e-3f);
+        EXPECT_NEAR(local.y, c.next.y, 1e-3f);
+        EXPECT_FLOAT_EQ(next->y, 0);  // on the ground, where the player stands
+    }
+}
+
+TEST(TowardsTheDoorway, NothingToDoForAZombieOutsideOrAPlayerInside) {
+    const House house;
+    // Just outside the front wall: it reaches the player on its own.
+    EXPECT_FALSE(app::TowardsTheDoorway(house.at, house.turn, house.World(-4, 12), house.World(-3, 5.6f)));
+    // In the doorway already: the way between is open.
+    EXPECT_FALSE(
+        app::TowardsTheDoorway(house.at, house.turn, house.World(0, 4.2f), house.World(-4.25f, 4.5f)));
+}
+
 TEST_F(BotMapTest, NoWayOverAHoleWithNoBridge) {
     Ok("set Ground/Colliders/Bridge Object.active false");
     EXPECT_TRUE(app::PlanWalk(*body, {-4, 0, 0}, {6, 0, 0}).empty());
