@@ -19,7 +19,6 @@ constexpr float kCell = 0.5f;     // metres
 constexpr float kMargin = 25.0f;  // room round the walk's ends for going round, metres
 constexpr float kClear = 0.7f;    // kept from scenery (the player's half width and a little), metres
 constexpr float kBarrel = 1.9f;   // kept from a burning barrel's middle, metres
-constexpr char kGround[] = "Ground/Colliders";  // the walkable tiles
 
 struct Grid {
     glm::vec2 lo;
@@ -119,7 +118,7 @@ std::vector<glm::vec3> PlanWalk(BotBody& body, const glm::vec3& from, const glm:
     grid.h = int((hi.y - grid.lo.y) / kCell) + 1;
     grid.open.assign(std::size_t(grid.w) * grid.h, 0);
 
-    tv::Object* ground = body.Find(kGround);
+    tv::Object* ground = body.Find(names::Path({object::Ground, object::GroundColliders}));
     if (!ground) return {};
     for (tv::Collider* c : ground->GetComponentsInChildren<tv::Collider>()) {
         if (c->isTrigger || !c->enabled()) continue;

@@ -93,6 +93,9 @@ inline constexpr char Cube3[] = "Cube3";
 inline constexpr char CubeTool1[] = "CubeTool1";
 inline constexpr char CubeTool2[] = "CubeTool2";
 inline constexpr char CubeTool3[] = "CubeTool3";
+// The map's ground: its walkable boxes sit under Ground/Colliders.
+inline constexpr char Ground[] = "Ground";
+inline constexpr char GroundColliders[] = "Colliders";
 // What the level set-up places.
 inline constexpr char LampHouseParent[] = "LampHouseParent";
 inline constexpr char BarrelHeadGo[] = "BarrelHeadGo";

@@ -110,12 +110,12 @@ J Cliffs(const GroundPlan& plan) {
 }
 
 J Ground(const GroundPlan& plan) {
-    J ground = Obj("Ground");
+    J ground = Obj(names::object::Ground);
     AddChild(ground, Tiles(plan));
     AddChild(ground, Cliffs(plan));
 
     // What the feet stand on: thick boxes, so nothing falling fast passes through.
-    J colliders = Obj("Colliders");
+    J colliders = Obj(names::object::GroundColliders);
     Layer(colliders, kGround);
     int n = 0;
     for (const Rect& r : SolidRects(plan)) {
