@@ -65,6 +65,7 @@ struct ShapeKey {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    const Object* object = nullptr;  // the collider's, for good
     std::uint64_t serial = 0;     // order of joining: trigger events and overlaps sort by it
     std::size_t index = 0;        // in Impl::colliders
     BodyRecord* owner = nullptr;  // the body it moves with
