@@ -151,7 +151,7 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
     r.angularVelocity_ = bullet::ToGlm(rb.getAngularVelocity());
 }
 
-std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() const {
+std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
     std::vector<TriggerPair> out;
     out.reserve(touching.size() + 16);
     const int manifolds = dispatcher->getNumManifolds();
@@ -180,8 +180,12 @@ std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() const {
             if (n0->collider && n1->collider) break;  // one pair per manifold unless a compound is involved
         }
     }
+    // Serials are never reused, so equal serials are the same records.
+    if (out == foundPairs) return sortedPairs;
+    foundPairs = out;
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    sortedPairs = out;
     return out;
 }
 

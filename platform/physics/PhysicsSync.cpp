@@ -109,7 +109,29 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     Transform::ClearMoved();  // everything is looked at
-    for (std::size_t i = 0; i < colliders.size(); ++i) RefreshCollider(*colliders[i]);
+    // The check reads each record, its collider, object and transform, scattered in memory:
+    // what the next ones need is fetched while this one is looked at.
+    constexpr std::size_t kAhead = 6;
+    const std::size_t n = colliders.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            const ColliderRecord* next = colliders[i + 2 * kAhead].get();
+            __builtin_prefetch(&next->collider);
+            __builtin_prefetch(&next->version);
+            __builtin_prefetch(&next->key.center);
+        }
+        if (i + kAhead < n) {
+            const ColliderRecord* next = colliders[i + kAhead].get();
+            __builtin_prefetch(next->collider);
+            __builtin_prefetch(&next->collider->center);
+            __builtin_prefetch(&next->object->layer);
+            // The version sits between these two in the transform.
+            const char* t = reinterpret_cast<const char*>(&next->object->transform());
+            __builtin_prefetch(t + 64);
+            __builtin_prefetch(t + 96);
+        }
+        RefreshCollider(*colliders[i]);
+    }
     for (std::size_t i = 0; i < bodies.size(); ++i) RefreshBody(*bodies[i]);
     pending = false;
     structural = false;
@@ -147,6 +169,11 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
     Collider& c = *r.collider;
     const Transform& t = c.transform();
     const bool moved = t.version() != r.version;
+    // Most colliders stand still and keep their shape and layer: the whole sync asks this of
+    // every one of them every step.
+    if (!moved && !r.dirty && r.ownerKnown && ClampLayer(c.gameObject().layer) == r.layer &&
+        detail::ShapeKeyHolds(c, r.key.scale, r.key))
+        return;
     // Only a re-parenting moves a collider to another body (bodies joining or leaving mark
     // the colliders concerned).
     if (!r.ownerKnown || (moved && Transform::reparentVersion() != syncedReparents)) {

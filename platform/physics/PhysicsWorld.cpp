@@ -221,6 +221,8 @@ void PhysicsWorld::Add(Collider& collider) {
     if (collider.record_) return;
     auto r = std::make_unique<ColliderRecord>();
     r->collider = &collider;
+    r->object = &collider.gameObject();
+    r->key.kind = collider.kind();  // the shape checks read the collider as its kind
     collider.transform().Track();
     r->serial = impl_->nextSerial++;
     r->index = impl_->colliders.size();

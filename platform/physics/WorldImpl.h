@@ -65,6 +65,7 @@ struct ShapeKey {
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    const Object* object = nullptr;  // the collider's, for good
     std::uint64_t serial = 0;     // order of joining: trigger events and overlaps sort by it
     std::size_t index = 0;        // in Impl::colliders
     BodyRecord* owner = nullptr;  // the body it moves with
@@ -253,7 +254,10 @@ struct PhysicsWorld::Impl {
     void Step(double dt);
     void ApplyPending(detail::BodyRecord& b, double dt);
     void WriteBack(detail::BodyRecord& b);
-    std::vector<detail::TriggerPair> CollectTouching() const;
+    std::vector<detail::TriggerPair> CollectTouching();
+    // The last step's pairs as found (manifold order) and as sorted: the same pairs found in
+    // the same order need no sorting again.
+    std::vector<detail::TriggerPair> foundPairs, sortedPairs;
     void DispatchTriggers(std::vector<detail::TriggerPair> now);
     void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
     std::vector<Handle<Component>> receiverScratch;  // Deliver's list, kept to spare allocations
