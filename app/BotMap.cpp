@@ -17,10 +17,10 @@ namespace {
 
 namespace object = names::object;
 
-constexpr float kCell = 0.5f;     // metres
-constexpr float kMargin = 25.0f;  // room round the walk's ends for going round, metres
-constexpr float kClear = 0.7f;    // kept from scenery (the player's half width and a little), metres
-constexpr float kBarrel = 1.9f;   // kept from a burning barrel's middle, metres
+constexpr float kCell = 0.5f;        // metres
+constexpr float kMargin = 25.0f;     // room round the walk's ends for going round, metres
+constexpr float kClear = 0.7f;       // kept from scenery (the player's half width and a little), metres
+constexpr float kBarrel = 1.9f;      // kept from a burning barrel's middle, metres
 constexpr float kFirm = 0.25f;       // near the walk's ends: kept from scenery, metres
 constexpr float kFirmBarrel = 1.3f;  // and from a burning barrel's middle (its burning ring)
 
