@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <queue>
+#include <tuple>
 
 #include "app/BotBody.h"
 #include "hud/SceneNames.h"
 #include "platform/core/Object.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 
 namespace app {
@@ -15,10 +17,12 @@ namespace {
 
 namespace object = names::object;
 
-constexpr float kCell = 0.5f;     // metres
-constexpr float kMargin = 25.0f;  // room round the walk's ends for going round, metres
-constexpr float kClear = 0.7f;    // kept from scenery (the player's half width and a little), metres
-constexpr float kBarrel = 1.9f;   // kept from a burning barrel's middle, metres
+constexpr float kCell = 0.5f;        // metres
+constexpr float kMargin = 25.0f;     // room round the walk's ends for going round, metres
+constexpr float kClear = 0.7f;       // kept from scenery (the player's half width and a little), metres
+constexpr float kBarrel = 1.9f;      // kept from a burning barrel's middle, metres
+constexpr float kFirm = 0.25f;       // near the walk's ends: kept from scenery, metres
+constexpr float kFirmBarrel = 1.3f;  // and from a burning barrel's middle (its burning ring)
 
 struct Grid {
     glm::vec2 lo;
@@ -43,6 +47,17 @@ struct Grid {
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) open[Index(x, z)] = value;
     }
+    /// Closes the cells whose middles lie in the rectangle and pass `inside`.
+    template <class Inside>
+    void FillWhere(glm::vec2 a, glm::vec2 b, Inside inside) {
+        const int x0 = std::max(0, int(std::ceil((a.x - lo.x) / kCell - 0.5f)));
+        const int x1 = std::min(w - 1, int(std::floor((b.x - lo.x) / kCell - 0.5f)));
+        const int z0 = std::max(0, int(std::ceil((a.y - lo.y) / kCell - 0.5f)));
+        const int z1 = std::min(h - 1, int(std::floor((b.y - lo.y) / kCell - 0.5f)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                if (inside(lo + (glm::vec2(x, z) + 0.5f) * kCell)) open[Index(x, z)] = 0;
+    }
     /// A straight walk between two cells crosses open cells only.
     bool Clear(glm::ivec2 a, glm::ivec2 b) const {
         const glm::vec2 d = glm::vec2(b - a);
@@ -55,14 +70,36 @@ struct Grid {
     }
 };
 
-void Solid(Grid& grid, tv::Object* group, float feet) {
+void Solid(Grid& grid, tv::Object* group, float feet, float clear) {
     if (!group) return;
     for (tv::Collider* c : group->GetComponentsInChildren<tv::Collider>()) {
         if (c->isTrigger || !c->enabled()) continue;
         const tv::Bounds b = c->bounds();
         // Below the knees (stepped over) or above the head.
         if (b.max().y < feet + 0.3f || b.min().y > feet + 1.8f) continue;
-        grid.Fill({b.min().x - kClear, b.min().z - kClear}, {b.max().x + kClear, b.max().z + kClear}, 0);
+        if (const auto* box = dynamic_cast<const tv::BoxCollider*>(c)) {
+            // A turned wall's world box reaches far past the wall, over the room behind it and
+            // its doorway: the box itself is kept off.
+            const glm::mat4 m = box->transform().localToWorldMatrix();
+            const glm::vec3 middle(m * glm::vec4(box->center, 1.0f));
+            glm::vec3 axis[3];
+            float half[3];
+            for (int i = 0; i < 3; ++i) {
+                const glm::vec3 a(m[i]);
+                const float length = glm::length(a);
+                axis[i] = length > 1e-6f ? a / length : glm::vec3(0.0f);
+                half[i] = std::fabs(box->size[i]) * 0.5f * length + clear;
+            }
+            grid.FillWhere({b.min().x - clear, b.min().z - clear}, {b.max().x + clear, b.max().z + clear},
+                           [&](glm::vec2 p) {
+                               const glm::vec3 d(p.x - middle.x, 0, p.y - middle.z);
+                               for (int i = 0; i < 3; ++i)
+                                   if (std::fabs(glm::dot(d, axis[i])) > half[i]) return false;
+                               return true;
+                           });
+            continue;
+        }
+        grid.Fill({b.min().x - clear, b.min().z - clear}, {b.max().x + clear, b.max().z + clear}, 0);
     }
 }
 
@@ -135,22 +172,27 @@ std::vector<glm::vec3> PlanWalk(BotBody& body, const glm::vec3& from, const glm:
             tiles[grid.Index(x, z)] = inner;
         }
     grid.open = tiles;
-    for (tv::Object* thing : body.Tagged(names::tag::Obstacles)) Solid(grid, thing, from.y);
-    for (const char* group : {object::LampHouseParent, object::SafeZoneGo})
-        Solid(grid, body.Find(group), from.y);
-    for (const glm::vec3& barrel : body.WholeBarrels())
-        if (std::fabs(barrel.y - from.y) < 1.5f)
-            grid.Fill({barrel.x - kBarrel, barrel.z - kBarrel}, {barrel.x + kBarrel, barrel.z + kBarrel}, 0);
+    // Kept off by the player's width, and (`firm`) only the things themselves and a hand's breadth.
+    Grid firm = grid;
+    for (auto [g, clear, barrelClear] : {std::tuple{&grid, kClear, kBarrel}, {&firm, kFirm, kFirmBarrel}}) {
+        for (tv::Object* thing : body.Tagged(names::tag::Obstacles)) Solid(*g, thing, from.y, clear);
+        for (const char* group : {object::LampHouseParent, object::SafeZoneGo})
+            Solid(*g, body.Find(group), from.y, clear);
+        for (const glm::vec3& barrel : body.WholeBarrels())
+            if (std::fabs(barrel.y - from.y) < 1.5f)
+                g->Fill({barrel.x - barrelClear, barrel.z - barrelClear},
+                        {barrel.x + barrelClear, barrel.z + barrelClear}, 0);
+    }
 
-    // Round both ends the ground counts as open: the player may stand close to a wall, the goal
-    // may lie at one.
+    // Round both ends the ground counts as open but for the things themselves: the player may
+    // stand close to a wall, the goal may lie at one; a thin wall is never walked through.
     const glm::ivec2 start = grid.Cell(from), goal = grid.Cell(to);
     for (const glm::ivec2 end : {start, goal})
         for (int dz = -2; dz <= 2; ++dz)
             for (int dx = -2; dx <= 2; ++dx) {
                 const int x = end.x + dx, z = end.y + dz;
                 if (x >= 0 && z >= 0 && x < grid.w && z < grid.h)
-                    grid.open[grid.Index(x, z)] |= tiles[grid.Index(x, z)];
+                    grid.open[grid.Index(x, z)] |= firm.open[grid.Index(x, z)];
             }
     grid.open[grid.Index(start.x, start.y)] = grid.open[grid.Index(goal.x, goal.y)] = 1;
 

@@ -1,5 +1,6 @@
 // The bot's way round on the ground it walks: past a wall of scenery, over the one tile that
 // bridges a hole, never through either.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,70 @@ TEST(TowardsTheDoorway, NothingToDoForAZombieOutsideOrAPlayerInside) {
     // In the doorway already: the way between is open.
     EXPECT_FALSE(
         app::TowardsTheDoorway(house.at, house.turn, house.World(0, 4.2f), house.World(-4.25f, 4.5f)));
+}
+
+// A safe house on open ground, turned 25 degrees (its walls' world boxes then cover its room and
+// doorway): walls 0.4 m thick round a room 10 m square, a doorway 2.4 m wide in the front (+z) wall.
+constexpr const char* kHouseScene = R"({"scene": "Walk", "objects": [
+    {"name": "Ground", "children": [{"name": "Colliders", "children": [
+        {"name": "Field", "components": [{"type": "BoxCollider", "size": [80, 4, 80], "center": [0, -2, 0]}]}]}]},
+    {"name": "SafeZoneGo", "position": [3, 0, -2], "rotation": [0, 25, 0], "children": [
+        {"name": "WallBack", "components": [{"type": "BoxCollider", "size": [10, 3, 0.4], "center": [0, 1.5, -4.8]}]},
+        {"name": "WallLeft", "components": [{"type": "BoxCollider", "size": [0.4, 3, 10], "center": [-4.8, 1.5, 0]}]},
+        {"name": "WallRight", "components": [{"type": "BoxCollider", "size": [0.4, 3, 10], "center": [4.8, 1.5, 0]}]},
+        {"name": "WallFrontLeft", "components": [{"type": "BoxCollider", "size": [3.8, 3, 0.4], "center": [-3.1, 1.5, 4.8]}]},
+        {"name": "WallFrontRight", "components": [{"type": "BoxCollider", "size": [3.8, 3, 0.4], "center": [3.1, 1.5, 4.8]}]}]}]})";
+
+class BotMapHouseTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        LoadSceneText(kHouseScene);
+        automation = std::make_unique<app::Automation>(*this);
+        body = std::make_unique<app::BotBody>(*automation, dt);
+    }
+    std::unique_ptr<app::Automation> automation;
+    std::unique_ptr<app::BotBody> body;
+    glm::quat turn = glm::angleAxis(glm::radians(25.0f), glm::vec3(0, 1, 0));
+    glm::vec3 World(float x, float z) const { return glm::vec3(3, 0, -2) + turn * glm::vec3(x, 0, z); }
+    glm::vec2 Local(const glm::vec3& p) const {
+        const glm::vec3 d = glm::inverse(turn) * (p - glm::vec3(3, 0, -2));
+        return {d.x, d.z};
+    }
+    /// A point of the stretch stands in a wall.
+    bool CrossesAWall(const glm::vec3& a, const glm::vec3& b) const {
+        const int steps = int(glm::length(b - a) * 20) + 1;
+        for (int i = 0; i <= steps; ++i) {
+            const glm::vec2 p = Local(a + (b - a) * (float(i) / steps));
+            const bool inX = std::fabs(p.x) < 5, inZ = std::fabs(p.y) < 5;
+            const bool side = inZ && std::fabs(p.x) > 4.6f && std::fabs(p.x) < 5;
+            const bool back = inX && p.y > -5 && p.y < -4.6f;
+            const bool front = inX && p.y > 4.6f && p.y < 5 && std::fabs(p.x) > 1.2f;
+            if (side || back || front) return true;
+        }
+        return false;
+    }
+};
+
+// From the room's corners (close by the walls, as the gate's push leaves the player) out through the
+// doorway, and from behind the house into the room, never through a wall.
+TEST_F(BotMapHouseTest, WaysInAndOutOfATurnedHouseGoThroughItsDoorway) {
+    struct Case {
+        glm::vec2 from, to;
+    };
+    for (const Case& c : {Case{{-4.25f, 4.25f}, {0, 12}}, Case{{4.2f, -4.2f}, {-3, 12}},
+                          Case{{0, -9}, {-3, 0}}, Case{{0, 12}, {2, -3}}}) {
+        SCOPED_TRACE(std::to_string(c.from.x) + " " + std::to_string(c.from.y) + " to " +
+                     std::to_string(c.to.x) + " " + std::to_string(c.to.y));
+        const glm::vec3 from = World(c.from.x, c.from.y), to = World(c.to.x, c.to.y);
+        const std::vector<glm::vec3> way = app::PlanWalk(*body, from, to);
+        ASSERT_FALSE(way.empty());
+        glm::vec3 at = from;
+        for (const glm::vec3& p : way) {
+            EXPECT_FALSE(CrossesAWall(at, p)) << "stretch to local " << Local(p).x << " " << Local(p).y;
+            at = p;
+        }
+    }
 }
 
 TEST_F(BotMapTest, NoWayOverAHoleWithNoBridge) {
