@@ -18,18 +18,6 @@ namespace {
 using nlohmann::json;
 namespace object = names::object;
 
-constexpr float kScreenW = 1280, kScreenH = 720;  // the headless screen
-
-float Yaw(const glm::vec3& v) {
-    return glm::degrees(std::atan2(v.x, v.z));
-}
-float Pitch(const glm::vec3& v) {
-    return glm::degrees(std::atan2(-v.y, std::hypot(v.x, v.z)));
-}
-float Wrap(float deg) {
-    return std::remainder(deg, 360.0f);
-}
-
 }  // namespace
 
 glm::vec3 BotBody::PastBarrels(const glm::vec3& me, const glm::vec3& point) {
@@ -55,10 +43,6 @@ glm::vec3 BotBody::PastBarrels(const glm::vec3& me, const glm::vec3& point) {
     const float side = glm::dot(*nearest, left) >= 0 ? -1.0f : 1.0f;
     const glm::vec2 by = from + *nearest + left * side * 2.2f;
     return {by.x, point.y, by.y};
-}
-
-float Flat(const glm::vec3& a, const glm::vec3& b) {
-    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
 }
 
 json BotBody::Send(const std::string& line) {
@@ -152,28 +136,16 @@ void BotBody::Look(const glm::vec3& point, std::optional<float> height) {
     const auto camera = Position(object::MainCamera);
     const auto pivot = Position(names::Path({object::Player, object::CameraTarget}));
     if (!camera || !pivot) return;
-    const glm::vec3 now = *pivot - *camera;
-    const glm::vec3 want = point + glm::vec3(0, height.value_or(0), 0) - *pivot;
-    const float yaw = Wrap(Yaw(want) - Yaw(now));
     const json yAngle = Read(object::MainCamera, "CameraScript.yAngle");
-    const float pitch =
-        height ? Pitch(want) - Pitch(now) : 50 - (yAngle.is_number() ? yAngle.get<float>() : 50);
-    if (std::fabs(yaw) > 2 || std::fabs(pitch) > 2) Drag(yaw, pitch);
+    const aim::Turn turn =
+        aim::TurnOnto(*camera, *pivot, point, height, yAngle.is_number() ? yAngle.get<float>() : 50);
+    if (turn.Worth()) Drag(turn.yaw, turn.pitch);
 }
 
 void BotBody::Drag(float yaw, float pitch) {
-    // The camera turns by the distance dragged and an extra 4 degrees both ways.
-    while (std::fabs(yaw) > 0.5f || std::fabs(pitch) > 0.5f) {
-        const float a = std::clamp(yaw, -90.0f, 90.0f), b = std::clamp(pitch, -40.0f, 40.0f);
-        const float dx = (a - 4) * kScreenW / 180, dy = (b - 4) * kScreenH / 90;
-        const float x = dx >= 0 ? 560 : 1275, y = 360;
-        for (const auto& [phase, px, py] :
-             {std::tuple{"began", x, y}, {"moved", x + dx, y + dy}, {"ended", x + dx, y + dy}}) {
-            Send("touch 1 " + std::string(phase) + " " + std::to_string(px) + " " + std::to_string(py));
-            Frames(1);
-        }
-        yaw -= a;
-        pitch -= b;
+    for (const std::string& touch : aim::DragTouches({yaw, pitch})) {
+        Send(touch);
+        Frames(1);
     }
 }
 

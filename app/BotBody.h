@@ -12,6 +12,8 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/BotAim.h"
+
 namespace tv {
 class Object;
 }
@@ -26,8 +28,7 @@ struct BotError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// Distance on the ground (x and z).
-float Flat(const glm::vec3& a, const glm::vec3& b);
+using aim::Flat;
 
 class BotBody {
   public:

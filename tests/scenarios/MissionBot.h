@@ -6,36 +6,23 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 #include "GameSession.h"
+#include "app/BotAim.h"
 #include "hud/SceneNames.h"
 
 namespace tvtest::bot {
 
 using nlohmann::json;
 
-constexpr float kScreenW = 1280, kScreenH = 720;  // the headless screen
-
 inline glm::vec3 Vec(const json& v) {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
-inline float Flat(const glm::vec3& a, const glm::vec3& b) {
-    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
-inline float Yaw(const glm::vec3& v) {
-    return glm::degrees(std::atan2(v.x, v.z));
-}
-inline float Pitch(const glm::vec3& v) {
-    return glm::degrees(std::atan2(-v.y, std::hypot(v.x, v.z)));
-}
-inline float Wrap(float deg) {
-    return std::remainder(deg, 360.0f);
-}
+using app::aim::Flat;
 
 struct Zombie {
     std::string path;
@@ -86,31 +73,17 @@ class Bot {
     /// onto `point`; with no height, only its heading turns and it keeps looking down steeply,
     /// past every zombie, so that nothing is fired at on the way.
     void Look(const glm::vec3& point, std::optional<float> height) {
-        const glm::vec3 camera = Position(names::object::MainCamera);
-        const glm::vec3 pivot = Position(names::Path({names::object::Player, names::object::CameraTarget}));
-        const glm::vec3 now = pivot - camera;
-        const glm::vec3 want = point + glm::vec3(0, height.value_or(0), 0) - pivot;
-        const float yaw = Wrap(Yaw(want) - Yaw(now));
-        const float pitch =
-            height ? Pitch(want) - Pitch(now)
-                   : 50 - game_.Get(names::object::MainCamera, "CameraScript.yAngle").get<float>();
-        if (std::fabs(yaw) > 2 || std::fabs(pitch) > 2) Drag(yaw, pitch);
+        const app::aim::Turn turn = app::aim::TurnOnto(
+            Position(names::object::MainCamera),
+            Position(names::Path({names::object::Player, names::object::CameraTarget})), point, height,
+            game_.Get(names::object::MainCamera, "CameraScript.yAngle").get<float>());
+        if (turn.Worth()) Drag(turn.yaw, turn.pitch);
     }
-    /// Drags on the right of the screen, each turning the camera by the distance dragged and the
-    /// camera script's extra 4 degrees both ways.
+    /// Drags on the right of the screen, turning the camera by about these degrees.
     void Drag(float yaw, float pitch) {
-        while (std::fabs(yaw) > 0.5f || std::fabs(pitch) > 0.5f) {
-            const float a = std::clamp(yaw, -90.0f, 90.0f), b = std::clamp(pitch, -40.0f, 40.0f);
-            const float dx = (a - 4) * kScreenW / 180, dy = (b - 4) * kScreenH / 90;
-            const float x = dx >= 0 ? 560 : 1275, y = 360;
-            for (const auto& [phase, px, py] :
-                 {std::tuple{"began", x, y}, {"moved", x + dx, y + dy}, {"ended", x + dx, y + dy}}) {
-                game_.Send("touch 1 " + std::string(phase) + " " + std::to_string(px) + " " +
-                           std::to_string(py));
-                game_.Send("frames 1");
-            }
-            yaw -= a;
-            pitch -= b;
+        for (const std::string& touch : app::aim::DragTouches({yaw, pitch})) {
+            game_.Send(touch);
+            game_.Send("frames 1");
         }
     }
 
