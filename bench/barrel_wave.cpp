@@ -19,8 +19,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "enemies/BarrelBulletScript.h"
 #include "enemies/BarrelScript.h"
 #include "enemies/DeviceClass.h"
@@ -175,15 +177,9 @@ class BarrelWave {
 /// Frame times of the run, and what was in play.
 void Report(benchmark::State& state, std::vector<double> ms, const std::vector<double>& burstMs,
             const BarrelWave& wave) {
-    double sum = 0, burstSum = 0;
-    for (double m : ms) sum += m;
+    tvbench::FrameTimeCounters(state, std::move(ms));
+    double burstSum = 0;
     for (double m : burstMs) burstSum += m;
-    std::sort(ms.begin(), ms.end());
-    const double n = static_cast<double>(ms.size());
-    state.counters["mean_ms"] = sum / n;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<std::size_t>(n * 0.99))];
-    state.counters["max_ms"] = ms.back();
     state.counters["burst_ms"] = burstMs.empty() ? 0 : burstSum / static_cast<double>(burstMs.size());
     state.counters["zombies"] = wave.Zombies();
     state.counters["people"] = wave.People();

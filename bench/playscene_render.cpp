@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/FrameTimes.h"
 #include "bench/ZombieCrowd.h"
 #include "frontend/LoadingScript.h"
 #include "platform/core/Engine.h"
@@ -67,10 +69,8 @@ void BM_GameSceneDrawnFrame(benchmark::State& state) {
             draws += tv::Stats::drawCalls;
             triangles += tv::Stats::triangles;
         }
-        std::sort(ms.begin(), ms.end());
         const double n = static_cast<double>(ms.size());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<std::size_t>(n * 0.99))];
+        tvbench::FrameTimeCounters(state, std::move(ms));
         state.counters["drawCalls"] = static_cast<double>(draws) / n;
         state.counters["triangles"] = static_cast<double>(triangles) / n;
         for (const std::string& line : tv::Log::TakeLines())
@@ -109,13 +109,7 @@ void BM_FightDrawnFrame(benchmark::State& state) {
             const auto t1 = std::chrono::steady_clock::now();
             ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }
-        double sum = 0;
-        for (double m : ms) sum += m;
-        std::sort(ms.begin(), ms.end());
-        const double n = static_cast<double>(ms.size());
-        state.counters["mean_ms"] = sum / n;
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, static_cast<std::size_t>(n * 0.99))];
+        tvbench::FrameTimeCounters(state, std::move(ms));
         state.counters["drawCalls"] = tv::Stats::drawCalls;
         if (std::string e = fight.TakeError(); !e.empty()) state.SkipWithError(e.c_str());
     }
