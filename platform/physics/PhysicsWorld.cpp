@@ -41,6 +41,8 @@ ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex) {
 
 namespace {
 
+constexpr btScalar kBroadphaseMargin = 0.2f;  // metres around each broadphase box
+
 // The broadphase filter sees a body as the union of its colliders' layers; these refine it per
 // compound child (shapes carry their ColliderRecord).
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
@@ -97,6 +99,16 @@ void PhysicsWorld::Impl::BuildBulletWorld() {
     world->setGravity(bullet::ToBt(Physics::gravity));
     // Static colliders sleep and are re-boxed only when moved; the step re-boxes active objects.
     world->setForceUpdateAllAabbs(false);
+    // Walking figures and their swinging limbs move a few centimetres a step: a broadphase box
+    // this much larger than its shape is re-inserted, and its pairs searched, only every few
+    // steps instead of nearly every one (Bullet's default is 0.05).
+    gDbvtMargin = detail::kBroadphaseMargin;
+    // Re-balance a tenth of the moving boxes' tree each step: with leaves re-inserted all the
+    // time it degrades, and every ray and pair search walks it.
+    broadphase->m_dupdates = 10;
+    // Six iterations, as conventional engines use, instead of Bullet's ten: the contacts are
+    // figures on the ground and against each other, which settle in fewer.
+    world->getSolverInfo().m_numIterations = 6;
     used = false;
 }
 
