@@ -109,6 +109,9 @@ void PhysicsWorld::Impl::BuildBulletWorld() {
     // Six iterations, as conventional engines use, instead of Bullet's ten: the contacts are
     // figures on the ground and against each other, which settle in fewer.
     world->getSolverInfo().m_numIterations = 6;
+    // Once an iteration changes no impulse by much (squared change below this), the contacts
+    // have settled and the remaining iterations are skipped.
+    world->getSolverInfo().m_leastSquaresResidualThreshold = btScalar(1e-4);
     used = false;
 }
 
