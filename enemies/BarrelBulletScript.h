@@ -17,7 +17,7 @@ class Collider;
 class Object;
 }  // namespace tv
 
-class BarrelBulletScript : public tv::Component {
+class BarrelBulletScript final : public tv::Component {
     friend struct tv::TypeDescriber<BarrelBulletScript>;
 
   public:

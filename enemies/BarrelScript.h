@@ -14,7 +14,7 @@ class Rigidbody;
 class Transform;
 }  // namespace tv
 
-class BarrelScript : public tv::Component {
+class BarrelScript final : public tv::Component {
     friend struct tv::TypeDescriber<BarrelScript>;
 
   public:

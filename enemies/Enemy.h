@@ -26,7 +26,7 @@ class Rigidbody;
 }  // namespace tv
 class Player;
 
-class Enemy : public tv::Component {
+class Enemy final : public tv::Component {
     friend struct tv::TypeDescriber<Enemy>;
 
   public:

@@ -13,7 +13,7 @@ class Canvas;
 class Image;
 }  // namespace tv
 
-class Target : public tv::Component {
+class Target final : public tv::Component {
     friend struct tv::TypeDescriber<Target>;
 
   public:

@@ -16,8 +16,8 @@ void ReachingArms(Pose& p, float t, float flail, float lean) {
     Rot(p, kUpperArmR, -86 - lean - flail * s, 0, -6);
     Rot(p, kLowerArmL, -12 - 0.5f * flail * std::max(0.0f, s));
     Rot(p, kLowerArmR, -12 - 0.5f * flail * std::max(0.0f, -s));
-    Rot(p, kHandL, 30);
-    Rot(p, kHandR, 30);
+    Rot<30>(p, kHandL);
+    Rot<30>(p, kHandR);
 }
 
 void Shamble(float t, const ClipContext& ctx, Pose& p, float thigh, float knee, float lean, float flail) {
@@ -48,18 +48,18 @@ void ZombieRun(float t, const ClipContext& ctx, Pose& p) {
 void ZombieIdle(float t, const ClipContext& ctx, Pose& p) {
     const float s = Wave(t);
     Rot(p, kSpine, 12 + 3 * s, 0, 3 * s);
-    Rot(p, kChest, 4);
+    Rot<4>(p, kChest);
     Rot(p, kNeck, 10, 10 * Wave(t, 1, 0.25f), 12 * s);
     Rot(p, kUpperArmL, -18 - 5 * s, 0, 4);
     Rot(p, kUpperArmR, -18 + 5 * s, 0, -4);
-    Rot(p, kLowerArmL, -20);
-    Rot(p, kLowerArmR, -20);
-    Rot(p, kHandL, 20);
-    Rot(p, kHandR, 20);
-    Rot(p, kUpperLegL, -6, 0, -3);
-    Rot(p, kUpperLegR, 4, 0, 3);
-    Rot(p, kLowerLegL, 12);
-    Rot(p, kLowerLegR, 10);
+    Rot<-20>(p, kLowerArmL);
+    Rot<-20>(p, kLowerArmR);
+    Rot<20>(p, kHandL);
+    Rot<20>(p, kHandR);
+    Rot<-6, 0, -3>(p, kUpperLegL);
+    Rot<4, 0, 3>(p, kUpperLegR);
+    Rot<12>(p, kLowerLegL);
+    Rot<10>(p, kLowerLegR);
     GroundFeet(ctx, p);
 }
 
@@ -67,19 +67,19 @@ void ZombieIdle(float t, const ClipContext& ctx, Pose& p) {
 void Scream(float t, const ClipContext& ctx, Pose& p) {
     const float q = Wave(t, 8), s = Wave(t);
     Rot(p, kSpine, -12 + 2 * s);
-    Rot(p, kChest, -8);
+    Rot<-8>(p, kChest);
     Rot(p, kNeck, -30 + 3 * q);
-    Rot(p, kHead, -10);
+    Rot<-10>(p, kHead);
     Rot(p, kUpperArmL, -30 + 4 * q, 0, -72 - 4 * s);
     Rot(p, kUpperArmR, -30 - 4 * q, 0, 72 + 4 * s);
     Rot(p, kLowerArmL, -45 + 5 * q);
     Rot(p, kLowerArmR, -45 - 5 * q);
-    Rot(p, kHandL, -25);
-    Rot(p, kHandR, -25);
-    Rot(p, kUpperLegL, -10, 0, -6);
-    Rot(p, kUpperLegR, 8, 0, 6);
-    Rot(p, kLowerLegL, 14);
-    Rot(p, kLowerLegR, 14);
+    Rot<-25>(p, kHandL);
+    Rot<-25>(p, kHandR);
+    Rot<-10, 0, -6>(p, kUpperLegL);
+    Rot<8, 0, 6>(p, kUpperLegR);
+    Rot<14>(p, kLowerLegL);
+    Rot<14>(p, kLowerLegR);
     GroundFeet(ctx, p);
 }
 
@@ -104,11 +104,11 @@ void Attack(float t, const ClipContext& ctx, Pose& p) {
     Rot(p, kSpine, 16 + 6 * (Bump(t, 0.15f, 0.45f) + Bump(t, 0.65f, 0.95f)), twist);
     Rot(p, kChest, 4, 0.5f * twist);
     Rot(p, kNeck, -6, -0.6f * twist, 10);
-    Rot(p, kUpperLegL, -20, 0, -4);
-    Rot(p, kUpperLegR, 14, 0, 4);
-    Rot(p, kLowerLegL, 20);
-    Rot(p, kLowerLegR, 22);
-    Rot(p, kFootR, -20);
+    Rot<-20, 0, -4>(p, kUpperLegL);
+    Rot<14, 0, 4>(p, kUpperLegR);
+    Rot<20>(p, kLowerLegL);
+    Rot<22>(p, kLowerLegR);
+    Rot<-20>(p, kFootR);
     GroundFeet(ctx, p);
 }
 
@@ -127,10 +127,10 @@ void SpawnLeap(float t, const ClipContext& ctx, Pose& p) {
     Rot(p, kFootR, -0.45f * (thigh + knee));
     Rot(p, kUpperArmL, arm, 0, -25 * Bump(t, 0.3f, 0.75f) + 6);
     Rot(p, kUpperArmR, arm, 0, 25 * Bump(t, 0.3f, 0.75f) - 6);
-    Rot(p, kLowerArmL, -30);
-    Rot(p, kLowerArmR, -30);
-    Rot(p, kHandL, 30);
-    Rot(p, kHandR, 30);
+    Rot<-30>(p, kLowerArmL);
+    Rot<-30>(p, kLowerArmR);
+    Rot<30>(p, kHandL);
+    Rot<30>(p, kHandR);
     GroundFeet(ctx, p);
     p.rootOffset.y += 0.45f * ctx.hipsHeight * Bump(t, 0.35f, 0.72f);
 }

@@ -20,7 +20,7 @@ class Animator;
 class AudioSource;
 }  // namespace tv
 
-class People : public tv::Component {
+class People final : public tv::Component {
     friend struct tv::TypeDescriber<People>;
 
   public:

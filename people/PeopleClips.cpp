@@ -10,18 +10,18 @@ using namespace tv::clips;
 void Cower(float t, const ClipContext& ctx, Pose& p) {
     const float q = Wave(t, 6);
     Rot(p, kSpine, 32 + 2 * q);
-    Rot(p, kChest, 16);
-    Rot(p, kNeck, 22);
+    Rot<16>(p, kChest);
+    Rot<22>(p, kNeck);
     Rot(p, kUpperArmL, -148 + 3 * q, 0, 22);
     Rot(p, kUpperArmR, -148 - 3 * q, 0, -22);
-    Rot(p, kLowerArmL, -105);
-    Rot(p, kLowerArmR, -105);
-    Rot(p, kUpperLegL, -82, 0, -8);
-    Rot(p, kUpperLegR, -82, 0, 8);
-    Rot(p, kLowerLegL, 122);
-    Rot(p, kLowerLegR, 122);
-    Rot(p, kFootL, -40);
-    Rot(p, kFootR, -40);
+    Rot<-105>(p, kLowerArmL);
+    Rot<-105>(p, kLowerArmR);
+    Rot<-82, 0, -8>(p, kUpperLegL);
+    Rot<-82, 0, 8>(p, kUpperLegR);
+    Rot<122>(p, kLowerLegL);
+    Rot<122>(p, kLowerLegR);
+    Rot<-40>(p, kFootL);
+    Rot<-40>(p, kFootR);
     GroundFeet(ctx, p);
 }
 

@@ -9,17 +9,17 @@ using namespace tv::clips;
 
 // Fists up by the chin, left foot forward.
 void Guard(Pose& p) {
-    Rot(p, kUpperArmL, -50, 0, 12);
-    Rot(p, kUpperArmR, -50, 0, -12);
-    Rot(p, kLowerArmL, -110);
-    Rot(p, kLowerArmR, -110);
-    Rot(p, kUpperLegL, -16, 0, -3);
-    Rot(p, kUpperLegR, 12, 0, 3);
-    Rot(p, kLowerLegL, 14);
-    Rot(p, kLowerLegR, 18);
-    Rot(p, kFootL, 2);
-    Rot(p, kFootR, -30);
-    Rot(p, kSpine, 6);
+    Rot<-50, 0, 12>(p, kUpperArmL);
+    Rot<-50, 0, -12>(p, kUpperArmR);
+    Rot<-110>(p, kLowerArmL);
+    Rot<-110>(p, kLowerArmR);
+    Rot<-16, 0, -3>(p, kUpperLegL);
+    Rot<12, 0, 3>(p, kUpperLegR);
+    Rot<14>(p, kLowerLegL);
+    Rot<18>(p, kLowerLegR);
+    Rot<2>(p, kFootL);
+    Rot<-30>(p, kFootR);
+    Rot<6>(p, kSpine);
 }
 
 // One arm's blow: e = 0 in guard, 1 fully extended.
@@ -64,16 +64,16 @@ void PunchCombo(float t, const ClipContext& ctx, Pose& p) {
 void Drink(float t, const ClipContext& ctx, Pose& p) {
     const float up = Keys(t, {{0, 0}, {0.18f, 1}, {0.82f, 1}, {1, 0}});
     const float tip = Keys(t, {{0.15f, 0}, {0.3f, 1}, {0.7f, 1}, {0.85f, 0}});
-    Rot(p, kUpperArmL, 0, 0, -6);
-    Rot(p, kLowerArmL, -14);
+    Rot<0, 0, -6>(p, kUpperArmL);
+    Rot<-14>(p, kLowerArmL);
     Rot(p, kUpperArmR, -38 * up - 20 * tip, -45 * up, 6 - 12 * up);
     Rot(p, kLowerArmR, -12 - 120 * up - 10 * tip);
     Rot(p, kHandR, 0, 0, -20 * up);
     Rot(p, kSpine, 1 - 6 * tip);
     Rot(p, kNeck, -28 * tip);
     Rot(p, kHead, -10 * tip);
-    Rot(p, kLowerLegL, 4);
-    Rot(p, kLowerLegR, 4);
+    Rot<4>(p, kLowerLegL);
+    Rot<4>(p, kLowerLegR);
     GroundFeet(ctx, p);
 }
 

@@ -13,7 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
-class CameraScript : public tv::Component {
+class CameraScript final : public tv::Component {
     friend struct tv::TypeDescriber<CameraScript>;
 
 public:

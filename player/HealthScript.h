@@ -10,7 +10,7 @@ class Image;
 }  // namespace tv
 class Player;
 
-class HealthScript : public tv::Component {
+class HealthScript final : public tv::Component {
     friend struct tv::TypeDescriber<HealthScript>;
 
   public:

@@ -45,7 +45,7 @@ class PanelScript;
 class PlayArea;
 struct Footprint;
 
-class Player : public tv::Component {
+class Player final : public tv::Component {
     friend struct tv::TypeDescriber<Player>;
 
 public:

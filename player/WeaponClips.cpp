@@ -10,41 +10,41 @@ using namespace tv::clips;
 void PistolHold(float t, const ClipContext&, Pose& p) {
     const float b = Wave(t);
     Rot(p, kUpperArmR, -38 + 1.5f * b, 0, -4);
-    Rot(p, kLowerArmR, -42);
-    Rot(p, kHandR, 10);
+    Rot<-42>(p, kLowerArmR);
+    Rot<10>(p, kHandR);
 }
 
 // Both hands on the pistol, arms out level at the target.
 void PistolAim(float t, const ClipContext&, Pose& p) {
     const float b = Wave(t);
     Rot(p, kUpperArmR, -86 + 1.0f * b, 0, -14);
-    Rot(p, kLowerArmR, -6);
-    Rot(p, kHandR, 0);
+    Rot<-6>(p, kLowerArmR);
+    Rot<0>(p, kHandR);
     Rot(p, kUpperArmL, -80 + 1.0f * b, 0, 34);
-    Rot(p, kLowerArmL, -28);
-    Rot(p, kHandL, 0, 0, 10);
+    Rot<-28>(p, kLowerArmL);
+    Rot<0, 0, 10>(p, kHandL);
 }
 
 // Shotgun across the body at the hip.
 void RifleHold(float t, const ClipContext&, Pose& p) {
     const float b = Wave(t);
     Rot(p, kUpperArmR, -22 + 1.5f * b, 0, 8);
-    Rot(p, kLowerArmR, -78);
-    Rot(p, kHandR, 0);
+    Rot<-78>(p, kLowerArmR);
+    Rot<0>(p, kHandR);
     Rot(p, kUpperArmL, -52 + 1.5f * b, 0, 26);
-    Rot(p, kLowerArmL, -62);
-    Rot(p, kHandL, 0);
+    Rot<-62>(p, kLowerArmL);
+    Rot<0>(p, kHandL);
 }
 
 // Shotgun at the shoulder: right elbow out, left arm along the barrel.
 void RifleAim(float t, const ClipContext&, Pose& p) {
     const float b = Wave(t);
     Rot(p, kUpperArmR, -70 + 1.0f * b, 0, 30);
-    Rot(p, kLowerArmR, -88);
-    Rot(p, kHandR, 0);
+    Rot<-88>(p, kLowerArmR);
+    Rot<0>(p, kHandR);
     Rot(p, kUpperArmL, -84 + 1.0f * b, 0, 30);
-    Rot(p, kLowerArmL, -22);
-    Rot(p, kHandL, 0);
+    Rot<-22>(p, kLowerArmL);
+    Rot<0>(p, kHandL);
 }
 
 const PoseClipRegistration kClips{

@@ -14,6 +14,12 @@ namespace tv::clips {
 constexpr float kTau = 6.2831853f;
 
 inline void Rot(Pose& p, HumanJoint j, float x, float y = 0.0f, float z = 0.0f) { p.rotation[j] = math::Euler(x, y, z); }
+/// Rot with angles fixed in the clip's text: the rotation is made once, on first use.
+template <auto X, auto Y = 0, auto Z = 0>
+inline void Rot(Pose& p, HumanJoint j) {
+    static const glm::quat q = math::Euler(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z));
+    p.rotation[j] = q;
+}
 
 /// sin of `cycles` whole turns over the clip, so looping clips repeat seamlessly.
 inline float Wave(float t, float cycles = 1.0f, float phase = 0.0f) { return std::sin(kTau * (cycles * t + phase)); }

@@ -29,6 +29,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -144,8 +146,15 @@ T& Object::AddComponent(Args&&... args) {
 
 template <class T>
 T* Object::GetComponent() const {
-    for (const auto& c : components_) {
-        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) return p;
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from a final class: comparing the exact type is the cast, and cheaper.
+        for (const auto& c : components_) {
+            if (typeid(*c) == typeid(T) && !c->destroyed_) return static_cast<T*>(c.get());
+        }
+    } else {
+        for (const auto& c : components_) {
+            if (auto* p = dynamic_cast<T*>(c.get()); p && !c->destroyed_) return p;
+        }
     }
     return nullptr;
 }

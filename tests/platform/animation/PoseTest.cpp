@@ -7,6 +7,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/ClipMath.h"
 #include "platform/animation/PoseClip.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Resources.h"
@@ -52,6 +53,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A game's clips join the engine's by name; registering a name again replaces the clip where
 // it stands, so controllers that hold it see the new one.
+// Fixed angles written as template arguments give the very rotation the angles as arguments give,
+// integer and fractional alike, on every call (the first builds it, the rest reuse it).
+TEST(ClipMath, FixedRotationIsTheSameAsTheComputedOne) {
+    Pose fixed, computed;
+    for (int call = 0; call < 2; ++call) {
+        clips::Rot<-86, 0, 6>(fixed, kUpperArmL);
+        clips::Rot(computed, kUpperArmL, -86, 0, 6);
+        clips::Rot<0.4f, -12.5f>(fixed, kChest);
+        clips::Rot(computed, kChest, 0.4f, -12.5f);
+        clips::Rot<30>(fixed, kHandR);
+        clips::Rot(computed, kHandR, 30);
+        for (HumanJoint j : {kUpperArmL, kChest, kHandR}) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(fixed.rotation[j][i], computed.rotation[j][i]) << j << " " << i;
+        }
+    }
+}
+
 TEST(PoseClipRegistry, FindsRegisteredClipsAndReplacesByName) {
     auto raise = [](float, const ClipContext&, Pose& p) { p.rootOffset.y = 1; };
     auto lower = [](float, const ClipContext&, Pose& p) { p.rootOffset.y = -1; };

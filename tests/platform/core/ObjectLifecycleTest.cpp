@@ -43,6 +43,13 @@ public:
     void Update() override { throw std::runtime_error("thrown on purpose"); }
 };
 
+class Sealed final : public tv::Component {
+  public:
+    int id = 0;
+};
+class Open : public tv::Component {};
+class OpenChild : public Open {};
+
 class LifecycleTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -255,6 +262,23 @@ TEST_F(LifecycleTest, RequiredLookupsFindWhatFindFindsOrNameWhatIsMissingAndWhoA
          "Probe.target refers to an object that has been destroyed"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.error, c.expected) << c.name;
+}
+
+TEST_F(LifecycleTest, GetComponentFindsTheFirstLiveComponentOfItsClassFinalOrNot) {
+    Object& o = Make("Holder");
+    EXPECT_EQ(o.GetComponent<Sealed>(), nullptr);
+    auto& child = o.AddComponent<OpenChild>();
+    o.AddComponent<Sealed>().id = 1;
+    o.AddComponent<Sealed>().id = 2;
+    EXPECT_EQ(o.GetComponent<Open>(), &child);  // a base class still finds what derives from it
+    Sealed* first = o.GetComponent<Sealed>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->id, 1);
+    tv::Destroy(first);
+    Step();
+    Sealed* next = o.GetComponent<Sealed>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->id, 2);
 }
 
 }  // namespace
