@@ -11,6 +11,7 @@ using bullet::ToBt;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Node;
+using detail::PendingEvent;
 using detail::TriggerEvent;
 using detail::TriggerPair;
 
@@ -20,11 +21,6 @@ bool NonZero(const glm::vec3& v) {
     return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
 }
 
-struct PendingEvent {
-    TriggerEvent kind;
-    Handle<Collider> a, b;
-};
-
 }  // namespace
 
 // Calls the event on every component of `self`'s object and of its body's object (when the
@@ -32,6 +28,14 @@ struct PendingEvent {
 // callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
 // ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
+    const Object& own = selfRef.gameObject();
+    const Object* body = nullptr;
+    if (selfRef.record_ && selfRef.record_->owner) {
+        body = &selfRef.record_->owner->rigidbody->gameObject();
+        if (body == &own) body = nullptr;
+    }
+    // Most pairs have no receiver on either side (a limb against a zombie's own trigger).
+    if (own.triggerReceivers() == 0 && (!body || body->triggerReceivers() == 0)) return;
     // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();
@@ -41,11 +45,8 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
             if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
         }
     };
-    take(selfRef.gameObject());
-    if (selfRef.record_ && selfRef.record_->owner) {
-        const Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
-        if (&bodyObject != &selfRef.gameObject()) take(bodyObject);
-    }
+    take(own);
+    if (body) take(*body);
     if (receivers.empty()) return;
     const Handle<Collider> self(&selfRef);
     for (std::size_t i = 0; i < receivers.size(); ++i) {
@@ -87,7 +88,8 @@ void PhysicsWorld::Impl::Step(double dt) {
     Transform::ClearMoved();  // what the step wrote is known
     syncedTransforms = Transform::anyVersion();
     Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());
-    DispatchTriggers(CollectTouching());
+    CollectTouching();
+    DispatchTriggers();
 }
 
 void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
@@ -151,9 +153,9 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
     r.angularVelocity_ = bullet::ToGlm(rb.getAngularVelocity());
 }
 
-std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
-    std::vector<TriggerPair> out;
-    out.reserve(touching.size() + 16);
+void PhysicsWorld::Impl::CollectTouching() {
+    std::vector<TriggerPair>& out = current;
+    out.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -161,7 +163,8 @@ std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
         if (points == 0) continue;
         // Trigger nodes, and only they, take no contact response: solid pairs end here.
         constexpr int kNoResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (!((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) & kNoResponse)) continue;
+        if (!((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) & kNoResponse))
+            continue;
         const Node* n0 = detail::NodeOf(m->getBody0());
         const Node* n1 = detail::NodeOf(m->getBody1());
         if (!n0 || !n1 || (!n0->trigger && !n1->trigger)) continue;
@@ -181,16 +184,21 @@ std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
         }
     }
     // Serials are never reused, so equal serials are the same records.
-    if (out == foundPairs) return sortedPairs;
+    if (out == foundPairs) {
+        out = sortedPairs;
+        return;
+    }
     foundPairs = out;
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     sortedPairs = out;
-    return out;
 }
 
-void PhysicsWorld::Impl::DispatchTriggers(std::vector<TriggerPair> now) {
-    std::vector<PendingEvent> events;
+void PhysicsWorld::Impl::DispatchTriggers() {
+    const std::vector<TriggerPair>& now = current;
+    // Taken out of the member while callbacks run, kept for its capacity.
+    std::vector<PendingEvent> events = std::move(eventScratch);
+    events.clear();
     std::size_t i = 0, j = 0;
     while (i < touching.size() || j < now.size()) {
         if (j == now.size() || (i < touching.size() && touching[i] < now[j])) {
@@ -206,7 +214,7 @@ void PhysicsWorld::Impl::DispatchTriggers(std::vector<TriggerPair> now) {
         }
     }
     // Callbacks may add, remove or move colliders: the pairs are settled before any runs.
-    touching = std::move(now);
+    touching.swap(current);
     for (const PendingEvent& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
@@ -214,6 +222,7 @@ void PhysicsWorld::Impl::DispatchTriggers(std::vector<TriggerPair> now) {
         Deliver(e.kind, *a, e.b);
         if (Collider* b2 = e.b.get(); b2 && e.a.get()) Deliver(e.kind, *b2, e.a);
     }
+    eventScratch = std::move(events);
 }
 
 }  // namespace tv

@@ -5,7 +5,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Stats.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace tv {
@@ -29,6 +32,32 @@ int ClampLayer(int layer) {
 btScalar DampingFor(float drag, double dt) {
     if (!(drag > 0.0f) || !(dt > 0.0)) return 0;
     return static_cast<btScalar>(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt));
+}
+
+// RefreshCollider's "nothing to do" for a collider that stands still with its fields as they
+// were, read straight off the component (the whole sync asks it of every collider every step).
+// False leaves the answer to RefreshCollider; mesh colliders always go there.
+inline bool Settled(const ColliderRecord& r) {
+    if (r.dirty || !r.ownerKnown) return false;
+    const Object& o = *r.object;
+    if (o.transform().version() != r.version || o.layer != r.layer) return false;
+    const Collider& c = *r.collider;
+    const ShapeKey& k = r.key;
+    // The scale compared with itself: a key that holds no number is never settled.
+    if (c.isTrigger != k.trigger || c.center != k.center || k.scale != k.scale) return false;
+    switch (k.kind) {
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider&>(c).size == k.size;
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider&>(c).radius == k.radius;
+        case Collider::Kind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return cap.radius == k.radius && cap.height == k.height && cap.direction == k.direction;
+        }
+        case Collider::Kind::Mesh:
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -130,7 +159,8 @@ void PhysicsWorld::Impl::Sync() {
             __builtin_prefetch(t + 64);
             __builtin_prefetch(t + 96);
         }
-        RefreshCollider(*colliders[i]);
+        ColliderRecord& r = *colliders[i];
+        if (!Settled(r)) RefreshCollider(r);
     }
     for (std::size_t i = 0; i < bodies.size(); ++i) RefreshBody(*bodies[i]);
     pending = false;

@@ -66,12 +66,12 @@ struct ShapeKey {
 struct ColliderRecord {
     Collider* collider = nullptr;
     const Object* object = nullptr;  // the collider's, for good
-    std::uint64_t serial = 0;     // order of joining: trigger events and overlaps sort by it
-    std::size_t index = 0;        // in Impl::colliders
-    BodyRecord* owner = nullptr;  // the body it moves with
-    bool ownerKnown = false;      // owner looked up since joining or moving
-    ShapeKey key;                 // as last seen on the component
-    ShapeKey built;               // as the shape was built
+    std::uint64_t serial = 0;        // order of joining: trigger events and overlaps sort by it
+    std::size_t index = 0;           // in Impl::colliders
+    BodyRecord* owner = nullptr;     // the body it moves with
+    bool ownerKnown = false;         // owner looked up since joining or moving
+    ShapeKey key;                    // as last seen on the component
+    ShapeKey built;                  // as the shape was built
     bool hasShape = false;
     int layer = -1;             // as last added
     std::uint32_t version = 0;  // transform version last taken
@@ -131,6 +131,11 @@ struct TriggerPair {
 };
 
 enum class TriggerEvent { Enter, Stay, Exit };
+
+struct PendingEvent {
+    TriggerEvent kind;
+    Handle<Collider> a, b;
+};
 
 struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -254,11 +259,14 @@ struct PhysicsWorld::Impl {
     void Step(double dt);
     void ApplyPending(detail::BodyRecord& b, double dt);
     void WriteBack(detail::BodyRecord& b);
-    std::vector<detail::TriggerPair> CollectTouching();
+    /// The touching trigger pairs after the step, sorted, into `current`.
+    void CollectTouching();
+    std::vector<detail::TriggerPair> current;  // CollectTouching's, swapped with `touching` when dispatched
     // The last step's pairs as found (manifold order) and as sorted: the same pairs found in
     // the same order need no sorting again.
     std::vector<detail::TriggerPair> foundPairs, sortedPairs;
-    void DispatchTriggers(std::vector<detail::TriggerPair> now);
+    void DispatchTriggers();
+    std::vector<detail::PendingEvent> eventScratch;  // DispatchTriggers' list, kept to spare allocations
     void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
     std::vector<Handle<Component>> receiverScratch;  // Deliver's list, kept to spare allocations
     void ForgetPairs(const detail::ColliderRecord& r);
