@@ -28,26 +28,40 @@ bool NonZero(const glm::vec3& v) {
 // callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
 // ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
+    ColliderRecord* record = selfRef.record_;
+    if (!record) return;  // out of the world: nothing is told
     const Object& own = selfRef.gameObject();
-    const Object* body = nullptr;
-    if (selfRef.record_ && selfRef.record_->owner) {
-        body = &selfRef.record_->owner->rigidbody->gameObject();
-        if (body == &own) body = nullptr;
-    }
+    const Object* body = record->owner ? &record->owner->rigidbody->gameObject() : nullptr;
+    if (body == &own) body = nullptr;
+    const std::uint32_t ownCount = own.triggerReceivers();
+    const std::uint32_t bodyCount = body ? body->triggerReceivers() : 0;
     // Most pairs have no receiver on either side (a limb against a zombie's own trigger).
-    if (own.triggerReceivers() == 0 && (!body || body->triggerReceivers() == 0)) return;
-    // Handles first: a callback may add or destroy components, objects and colliders.
+    if (ownCount == 0 && bodyCount == 0) return;
+    // The receivers as last found hold while the counts are the same and none of them is gone:
+    // a component leaves its object only after it is destroyed, and one that joins adds to a count.
+    detail::Receivers& known = record->receivers;
+    bool holds =
+        known.found && known.body == body && known.ownCount == ownCount && known.bodyCount == bodyCount;
+    for (std::size_t i = 0; holds && i < known.list.size(); ++i) holds = known.list[i].get() != nullptr;
+    if (!holds) {
+        known.list.clear();
+        auto take = [&](const Object& o) {
+            if (o.triggerReceivers() == 0) return;
+            for (const auto& c : o.components()) {
+                if (c->type().hooks & kHookTrigger) known.list.push_back(c->handle());
+            }
+        };
+        take(own);
+        if (body) take(*body);
+        known.found = true;
+        known.body = body;
+        known.ownCount = ownCount;
+        known.bodyCount = bodyCount;
+    }
+    if (known.list.empty()) return;
+    // Handles first, copied: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
-    receivers.clear();
-    auto take = [&](const Object& o) {
-        if (o.triggerReceivers() == 0) return;
-        for (const auto& c : o.components()) {
-            if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
-        }
-    };
-    take(own);
-    if (body) take(*body);
-    if (receivers.empty()) return;
+    receivers.assign(known.list.begin(), known.list.end());
     const Handle<Collider> self(&selfRef);
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Collider* s = self.get();
@@ -168,6 +182,20 @@ void PhysicsWorld::Impl::CollectTouching() {
         const Node* n0 = detail::NodeOf(m->getBody0());
         const Node* n1 = detail::NodeOf(m->getBody1());
         if (!n0 || !n1 || (!n0->trigger && !n1->trigger)) continue;
+        if (n0->collider && n1->collider) {
+            // Two standalone colliders: every point names the same pair, which counts once if
+            // any point touches.
+            bool touches = false;
+            for (int j = 0; j < points && !touches; ++j) touches = !(m->getContactPoint(j).getDistance() > 0);
+            if (!touches) continue;
+            ColliderRecord* c0 = n0->collider;
+            ColliderRecord* c1 = n1->collider;
+            if (c0 == c1 || (!c0->key.trigger && !c1->key.trigger) || (!c0->owner && !c1->owner)) continue;
+            if (!detail::LayersCollide(c0->layer, c1->layer)) continue;
+            if (c0->serial > c1->serial) std::swap(c0, c1);
+            out.push_back({c0->serial, c1->serial, c0, c1});
+            continue;
+        }
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             // Manifolds keep points a little apart too; only touching ones count.
@@ -180,7 +208,6 @@ void PhysicsWorld::Impl::CollectTouching() {
             if (!detail::LayersCollide(c0->layer, c1->layer)) continue;
             if (c0->serial > c1->serial) std::swap(c0, c1);
             out.push_back({c0->serial, c1->serial, c0, c1});
-            if (n0->collider && n1->collider) break;  // one pair per manifold unless a compound is involved
         }
     }
     // Serials are never reused, so equal serials are the same records.

@@ -34,6 +34,11 @@ btScalar DampingFor(float drag, double dt) {
     return static_cast<btScalar>(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt));
 }
 
+// glm's == for vectors, without its branches: a difference of zero in every coordinate.
+inline bool SameVec(const glm::vec3& a, const glm::vec3& b) {
+    return ((b.x - a.x) == 0.0f) & ((b.y - a.y) == 0.0f) & ((b.z - a.z) == 0.0f);
+}
+
 // RefreshCollider's "nothing to do" for a collider that stands still with its fields as they
 // were, read straight off the component (the whole sync asks it of every collider every step).
 // False leaves the answer to RefreshCollider; mesh colliders always go there.
@@ -44,10 +49,10 @@ inline bool Settled(const ColliderRecord& r) {
     const Collider& c = *r.collider;
     const ShapeKey& k = r.key;
     // The scale compared with itself: a key that holds no number is never settled.
-    if (c.isTrigger != k.trigger || c.center != k.center || k.scale != k.scale) return false;
+    if ((c.isTrigger != k.trigger) | !SameVec(c.center, k.center) | !SameVec(k.scale, k.scale)) return false;
     switch (k.kind) {
         case Collider::Kind::Box:
-            return static_cast<const BoxCollider&>(c).size == k.size;
+            return SameVec(static_cast<const BoxCollider&>(c).size, k.size);
         case Collider::Kind::Sphere:
             return static_cast<const SphereCollider&>(c).radius == k.radius;
         case Collider::Kind::Capsule: {

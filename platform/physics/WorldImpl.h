@@ -63,6 +63,15 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+/// The components a collider's trigger events go to (its object's, then its body's object's),
+/// as found when the objects held these many receivers.
+struct Receivers {
+    std::vector<Handle<Component>> list;
+    const Object* body = nullptr;
+    std::uint32_t ownCount = 0, bodyCount = 0;
+    bool found = false;
+};
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     const Object* object = nullptr;  // the collider's, for good
@@ -84,6 +93,7 @@ struct ColliderRecord {
     Node node;  // standalone collision object; not in the world while part of a body's shape
     btTransform local = btTransform::getIdentity();  // pose in the owner body's frame
     float volume = 0.0f;                             // cubic metres, weights the body's centre of mass
+    Receivers receivers;                             // of its trigger events
 
     /// Part of its owner's shape (solid box, sphere or capsule on a body).
     bool solidMember() const { return owner && !key.trigger && key.kind != Collider::Kind::Mesh; }
