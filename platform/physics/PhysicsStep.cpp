@@ -28,40 +28,26 @@ bool NonZero(const glm::vec3& v) {
 // callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
 // ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
-    ColliderRecord* record = selfRef.record_;
-    if (!record) return;  // out of the world: nothing is told
     const Object& own = selfRef.gameObject();
-    const Object* body = record->owner ? &record->owner->rigidbody->gameObject() : nullptr;
-    if (body == &own) body = nullptr;
-    const std::uint32_t ownCount = own.triggerReceivers();
-    const std::uint32_t bodyCount = body ? body->triggerReceivers() : 0;
-    // Most pairs have no receiver on either side (a limb against a zombie's own trigger).
-    if (ownCount == 0 && bodyCount == 0) return;
-    // The receivers as last found hold while the counts are the same and none of them is gone:
-    // a component leaves its object only after it is destroyed, and one that joins adds to a count.
-    detail::Receivers& known = record->receivers;
-    bool holds =
-        known.found && known.body == body && known.ownCount == ownCount && known.bodyCount == bodyCount;
-    for (std::size_t i = 0; holds && i < known.list.size(); ++i) holds = known.list[i].get() != nullptr;
-    if (!holds) {
-        known.list.clear();
-        auto take = [&](const Object& o) {
-            if (o.triggerReceivers() == 0) return;
-            for (const auto& c : o.components()) {
-                if (c->type().hooks & kHookTrigger) known.list.push_back(c->handle());
-            }
-        };
-        take(own);
-        if (body) take(*body);
-        known.found = true;
-        known.body = body;
-        known.ownCount = ownCount;
-        known.bodyCount = bodyCount;
+    const Object* body = nullptr;
+    if (selfRef.record_ && selfRef.record_->owner) {
+        body = &selfRef.record_->owner->rigidbody->gameObject();
+        if (body == &own) body = nullptr;
     }
-    if (known.list.empty()) return;
-    // Handles first, copied: a callback may add or destroy components, objects and colliders.
+    // Most pairs have no receiver on either side (a limb against a zombie's own trigger).
+    if (own.triggerReceivers() == 0 && (!body || body->triggerReceivers() == 0)) return;
+    // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
-    receivers.assign(known.list.begin(), known.list.end());
+    receivers.clear();
+    auto take = [&](const Object& o) {
+        if (o.triggerReceivers() == 0) return;
+        for (const auto& c : o.components()) {
+            if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
+        }
+    };
+    take(own);
+    if (body) take(*body);
+    if (receivers.empty()) return;
     const Handle<Collider> self(&selfRef);
     for (std::size_t i = 0; i < receivers.size(); ++i) {
         Collider* s = self.get();

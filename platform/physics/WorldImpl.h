@@ -12,6 +12,7 @@
 // mask, and layers, the layer matrix, static–static and same-body pairs are filtered in an
 // overlap-filter callback (and per compound child in Bullet's child-pair callbacks); the pair
 // cache keeps a filter's verdict, so an object whose layer or role changes is added again.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -63,15 +64,6 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-/// The components a collider's trigger events go to (its object's, then its body's object's),
-/// as found when the objects held these many receivers.
-struct Receivers {
-    std::vector<Handle<Component>> list;
-    const Object* body = nullptr;
-    std::uint32_t ownCount = 0, bodyCount = 0;
-    bool found = false;
-};
-
 struct ColliderRecord {
     Collider* collider = nullptr;
     const Object* object = nullptr;  // the collider's, for good
@@ -93,7 +85,6 @@ struct ColliderRecord {
     Node node;  // standalone collision object; not in the world while part of a body's shape
     btTransform local = btTransform::getIdentity();  // pose in the owner body's frame
     float volume = 0.0f;                             // cubic metres, weights the body's centre of mass
-    Receivers receivers;                             // of its trigger events
 
     /// Part of its owner's shape (solid box, sphere or capsule on a body).
     bool solidMember() const { return owner && !key.trigger && key.kind != Collider::Kind::Mesh; }
@@ -218,6 +209,8 @@ struct PhysicsWorld::Impl {
     /// component of what moved).
     Role RoleOf(const Component& c);
     std::unordered_map<const ComponentType*, Role> roles;
+    // The classes met last, by address: most lookups end here.
+    std::array<std::pair<const ComponentType*, Role>, 64> recentRoles{};
     std::vector<Transform*> movedScratch;          // SyncMoved's copy of the moved log
     std::vector<detail::BodyRecord*> movedBodies;  // SyncMoved's bodies to refresh
     void RefreshCollider(detail::ColliderRecord& r);
