@@ -23,6 +23,12 @@ bool NonZero(const glm::vec3& v) {
 
 }  // namespace
 
+bool PhysicsWorld::Impl::Heard(const Collider& c) {
+    if (c.gameObject().triggerReceivers() != 0) return true;
+    const ColliderRecord* r = c.record_;
+    return r && r->owner && r->owner->rigidbody->gameObject().triggerReceivers() != 0;
+}
+
 // Calls the event on every component of `self`'s object and of its body's object (when the
 // collider sits on a child of the body), disabled components included; classes without trigger
 // callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
@@ -34,8 +40,7 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
         body = &selfRef.record_->owner->rigidbody->gameObject();
         if (body == &own) body = nullptr;
     }
-    // Most pairs have no receiver on either side (a limb against a zombie's own trigger).
-    if (own.triggerReceivers() == 0 && (!body || body->triggerReceivers() == 0)) return;
+    if (!Heard(selfRef)) return;
     // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();
@@ -232,8 +237,8 @@ void PhysicsWorld::Impl::DispatchTriggers() {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b || !a->record_ || !b->record_) continue;
-        Deliver(e.kind, *a, e.b);
-        if (Collider* b2 = e.b.get(); b2 && e.a.get()) Deliver(e.kind, *b2, e.a);
+        if (Heard(*a)) Deliver(e.kind, *a, e.b);
+        if (Collider* b2 = e.b.get(); b2 && e.a.get() && Heard(*b2)) Deliver(e.kind, *b2, e.a);
     }
     eventScratch = std::move(events);
 }
