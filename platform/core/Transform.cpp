@@ -43,15 +43,25 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     Touch();
 }
-glm::vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(math::Euler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return math::ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(math::Euler(degrees));
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (matrixAt_ != version_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+        matrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        matrixAt_ = version_;
+    }
+    return matrix_;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::position() const {
     if (!parent_) return localPosition_;
@@ -79,7 +89,7 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::Forget() {
-    positionAt_ = rotationAt_ = scaleAt_ = 0;
+    positionAt_ = rotationAt_ = scaleAt_ = matrixAt_ = 0;
     for (Transform* c : children_) c->Forget();
 }
 
@@ -110,13 +120,27 @@ void Transform::SetRotation(const glm::quat& q) {
     Touch();
 }
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Neither local value depends on the other: one change, one walk down the children.
+    const glm::quat n = glm::normalize(q);
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * n);
+    } else {
+        localPosition_ = p;
+        localRotation_ = n;
+    }
+    Touch();
 }
-glm::vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(math::Euler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return math::ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
-void Transform::SetForward(const glm::vec3& direction) { SetRotation(math::LookRotation(direction)); }
+void Transform::SetForward(const glm::vec3& direction) {
+    SetRotation(math::LookRotation(direction));
+}
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
@@ -157,7 +181,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Transform* t = newParent; t; t = t->parent_) {
-        if (t == this) throw std::logic_error("SetParent: '" + owner_->name + "' cannot become its own descendant");
+        if (t == this)
+            throw std::logic_error("SetParent: '" + owner_->name + "' cannot become its own descendant");
     }
     glm::vec3 p = position();
     glm::quat r = rotation();

@@ -16,7 +16,7 @@ class Object;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(&owner) {}
     ~Transform();
     Transform(const Transform&) = delete;
@@ -30,7 +30,7 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
-    glm::vec3 localEulerAngles() const;           ///< degrees, each in [0, 360)
+    glm::vec3 localEulerAngles() const;  ///< degrees, each in [0, 360)
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 position() const;
@@ -38,7 +38,7 @@ public:
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
-    glm::vec3 eulerAngles() const;                ///< world rotation, degrees, each in [0, 360)
+    glm::vec3 eulerAngles() const;  ///< world rotation, degrees, each in [0, 360)
     void SetEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const;
 
@@ -93,7 +93,7 @@ public:
     static const std::vector<Transform*>& moved() { return moved_; }
     static void ClearMoved();
 
-private:
+  private:
     friend class Object;
     friend class Engine;
     void Touch();
@@ -112,6 +112,8 @@ private:
     mutable glm::vec3 position_{0.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 scale_{1.0f};
+    mutable std::uint32_t matrixAt_ = 0;
+    mutable glm::mat4 matrix_{1.0f};
     std::uint32_t trackers_ = 0;
     bool logged_ = false;  // in moved_
     static inline std::uint64_t anyVersion_ = 1;

@@ -66,8 +66,10 @@ struct RayHit {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
     Filter filter;
-    bool all;  // keep every hit, not only the nearest
-    std::vector<RayHit> hits;
+    bool all;                  // keep every hit, not only the nearest
+    std::vector<RayHit> hits;  // every hit
+    RayHit nearest{};          // the nearest hit, when not keeping all
+    bool hasNearest = false;
 
     RayCallback(Filter f, bool keepAll) : filter(f), all(keepAll) {
         m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -88,7 +90,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        hits.assign(1, {record, r.m_hitFraction, normal});
+        nearest = {record, r.m_hitFraction, normal};
+        hasNearest = true;
         return r.m_hitFraction;
     }
 };
@@ -171,43 +174,48 @@ struct RayWalk : btBroadphaseRayCallback {
     }
 };
 
-bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Filter filter, bool all,
-             std::vector<RaycastHit>& out) {
+RaycastHit ToHit(const RayHit& h, const glm::vec3& origin, const glm::vec3& dir, float reach) {
+    RaycastHit hit;
+    hit.distance = h.fraction * reach;
+    hit.point = origin + dir * hit.distance;
+    const glm::vec3 n = bullet::ToGlm(h.normal);
+    hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : n;
+    hit.collider = h.record->collider;
+    hit.rigidbody = h.record->owner ? h.record->owner->rigidbody : nullptr;
+    return hit;
+}
+
+// Every hit into `all` when given, else the nearest into `nearest`.
+bool CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Filter filter,
+             std::vector<RaycastHit>* all, RaycastHit* nearest) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
     PhysicsWorld::Impl* w = QueryWorld(filter);
     if (!w) return false;
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, kLongestRay);
-    RayCallback cb(filter, all);
+    RayCallback cb(filter, all != nullptr);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayWalk walk(from, to, cb);
     w->broadphase->rayTest(from, to, walk);
-    if (all) {
-        // One hit per collider, its nearest; nearest first.
-        std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) {
-            return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
-        });
-        std::vector<RayHit> unique;
-        for (const RayHit& h : cb.hits) {
-            if (std::none_of(unique.begin(), unique.end(),
-                             [&](const RayHit& u) { return u.record == h.record; })) {
-                unique.push_back(h);
-            }
-        }
-        cb.hits = std::move(unique);
+    if (!all) {
+        if (!cb.hasNearest) return false;
+        *nearest = ToHit(cb.nearest, origin, dir, reach);
+        return true;
     }
+    // One hit per collider, its nearest; nearest first.
+    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) {
+        return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->serial < b.record->serial;
+    });
+    std::vector<RayHit> unique;
     for (const RayHit& h : cb.hits) {
-        RaycastHit hit;
-        hit.distance = h.fraction * reach;
-        hit.point = origin + dir * hit.distance;
-        const glm::vec3 n = bullet::ToGlm(h.normal);
-        hit.normal = glm::length(n) > 0.0f ? glm::normalize(n) : n;
-        hit.collider = h.record->collider;
-        hit.rigidbody = h.record->owner ? h.record->owner->rigidbody : nullptr;
-        out.push_back(hit);
+        if (std::none_of(unique.begin(), unique.end(),
+                         [&](const RayHit& u) { return u.record == h.record; })) {
+            unique.push_back(h);
+        }
     }
-    return !cb.hits.empty();
+    for (const RayHit& h : unique) all->push_back(ToHit(h, origin, dir, reach));
+    return !unique.empty();
 }
 
 std::vector<ColliderRecord*> Overlapping(btCollisionShape& shape, const btTransform& pose, Filter filter) {
@@ -228,14 +236,9 @@ std::vector<ColliderRecord*> Overlapping(btCollisionShape& shape, const btTransf
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits;
     hit = RaycastHit{};
-    if (!CastRay(origin, direction, maxDistance,
-                 {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, false, hits)) {
-        return false;
-    }
-    hit = hits.front();
-    return true;
+    return CastRay(origin, direction, maxDistance,
+                   {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)}, nullptr, &hit);
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
@@ -249,7 +252,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
     CastRay(origin, direction, maxDistance, {static_cast<std::uint32_t>(layerMask), HitsTriggers(triggers)},
-            true, hits);
+            &hits, nullptr);
     return hits;
 }
 

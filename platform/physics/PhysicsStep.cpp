@@ -11,6 +11,7 @@ using bullet::ToBt;
 using detail::BodyRecord;
 using detail::ColliderRecord;
 using detail::Node;
+using detail::PendingEvent;
 using detail::TriggerEvent;
 using detail::TriggerPair;
 
@@ -20,18 +21,26 @@ bool NonZero(const glm::vec3& v) {
     return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
 }
 
-struct PendingEvent {
-    TriggerEvent kind;
-    Handle<Collider> a, b;
-};
-
 }  // namespace
+
+bool PhysicsWorld::Impl::Heard(const Collider& c) {
+    if (c.gameObject().triggerReceivers() != 0) return true;
+    const ColliderRecord* r = c.record_;
+    return r && r->owner && r->owner->rigidbody->gameObject().triggerReceivers() != 0;
+}
 
 // Calls the event on every component of `self`'s object and of its body's object (when the
 // collider sits on a child of the body), disabled components included; classes without trigger
 // callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
 // ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
+    const Object& own = selfRef.gameObject();
+    const Object* body = nullptr;
+    if (selfRef.record_ && selfRef.record_->owner) {
+        body = &selfRef.record_->owner->rigidbody->gameObject();
+        if (body == &own) body = nullptr;
+    }
+    if (!Heard(selfRef)) return;
     // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();
@@ -41,11 +50,8 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
             if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
         }
     };
-    take(selfRef.gameObject());
-    if (selfRef.record_ && selfRef.record_->owner) {
-        const Object& bodyObject = selfRef.record_->owner->rigidbody->gameObject();
-        if (&bodyObject != &selfRef.gameObject()) take(bodyObject);
-    }
+    take(own);
+    if (body) take(*body);
     if (receivers.empty()) return;
     const Handle<Collider> self(&selfRef);
     for (std::size_t i = 0; i < receivers.size(); ++i) {
@@ -87,7 +93,8 @@ void PhysicsWorld::Impl::Step(double dt) {
     Transform::ClearMoved();  // what the step wrote is known
     syncedTransforms = Transform::anyVersion();
     Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());
-    DispatchTriggers(CollectTouching());
+    CollectTouching();
+    DispatchTriggers();
 }
 
 void PhysicsWorld::Impl::ApplyPending(BodyRecord& b, double dt) {
@@ -151,9 +158,9 @@ void PhysicsWorld::Impl::WriteBack(BodyRecord& b) {
     r.angularVelocity_ = bullet::ToGlm(rb.getAngularVelocity());
 }
 
-std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
-    std::vector<TriggerPair> out;
-    out.reserve(touching.size() + 16);
+void PhysicsWorld::Impl::CollectTouching() {
+    std::vector<TriggerPair>& out = current;
+    out.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -161,10 +168,25 @@ std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
         if (points == 0) continue;
         // Trigger nodes, and only they, take no contact response: solid pairs end here.
         constexpr int kNoResponse = btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (!((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) & kNoResponse)) continue;
+        if (!((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) & kNoResponse))
+            continue;
         const Node* n0 = detail::NodeOf(m->getBody0());
         const Node* n1 = detail::NodeOf(m->getBody1());
         if (!n0 || !n1 || (!n0->trigger && !n1->trigger)) continue;
+        if (n0->collider && n1->collider) {
+            // Two standalone colliders: every point names the same pair, which counts once if
+            // any point touches.
+            bool touches = false;
+            for (int j = 0; j < points && !touches; ++j) touches = !(m->getContactPoint(j).getDistance() > 0);
+            if (!touches) continue;
+            ColliderRecord* c0 = n0->collider;
+            ColliderRecord* c1 = n1->collider;
+            if (c0 == c1 || (!c0->key.trigger && !c1->key.trigger) || (!c0->owner && !c1->owner)) continue;
+            if (!detail::LayersCollide(c0->layer, c1->layer)) continue;
+            if (c0->serial > c1->serial) std::swap(c0, c1);
+            out.push_back({c0->serial, c1->serial, c0, c1});
+            continue;
+        }
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             // Manifolds keep points a little apart too; only touching ones count.
@@ -177,20 +199,24 @@ std::vector<TriggerPair> PhysicsWorld::Impl::CollectTouching() {
             if (!detail::LayersCollide(c0->layer, c1->layer)) continue;
             if (c0->serial > c1->serial) std::swap(c0, c1);
             out.push_back({c0->serial, c1->serial, c0, c1});
-            if (n0->collider && n1->collider) break;  // one pair per manifold unless a compound is involved
         }
     }
     // Serials are never reused, so equal serials are the same records.
-    if (out == foundPairs) return sortedPairs;
+    if (out == foundPairs) {
+        out = sortedPairs;
+        return;
+    }
     foundPairs = out;
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     sortedPairs = out;
-    return out;
 }
 
-void PhysicsWorld::Impl::DispatchTriggers(std::vector<TriggerPair> now) {
-    std::vector<PendingEvent> events;
+void PhysicsWorld::Impl::DispatchTriggers() {
+    const std::vector<TriggerPair>& now = current;
+    // Taken out of the member while callbacks run, kept for its capacity.
+    std::vector<PendingEvent> events = std::move(eventScratch);
+    events.clear();
     std::size_t i = 0, j = 0;
     while (i < touching.size() || j < now.size()) {
         if (j == now.size() || (i < touching.size() && touching[i] < now[j])) {
@@ -206,14 +232,15 @@ void PhysicsWorld::Impl::DispatchTriggers(std::vector<TriggerPair> now) {
         }
     }
     // Callbacks may add, remove or move colliders: the pairs are settled before any runs.
-    touching = std::move(now);
+    touching.swap(current);
     for (const PendingEvent& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b || !a->record_ || !b->record_) continue;
-        Deliver(e.kind, *a, e.b);
-        if (Collider* b2 = e.b.get(); b2 && e.a.get()) Deliver(e.kind, *b2, e.a);
+        if (Heard(*a)) Deliver(e.kind, *a, e.b);
+        if (Collider* b2 = e.b.get(); b2 && e.a.get() && Heard(*b2)) Deliver(e.kind, *b2, e.a);
     }
+    eventScratch = std::move(events);
 }
 
 }  // namespace tv

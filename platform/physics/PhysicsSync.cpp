@@ -5,7 +5,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Stats.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/WorldImpl.h"
 
 namespace tv {
@@ -31,6 +34,44 @@ btScalar DampingFor(float drag, double dt) {
     return static_cast<btScalar>(1.0 - std::pow(1.0 + drag * dt, -1.0 / dt));
 }
 
+// RefreshCollider's "nothing to do" for a collider that stands still with its fields as they
+// were, read straight off the component (the whole sync asks it of every collider every step).
+// False leaves the answer to RefreshCollider; mesh colliders always go there.
+inline bool Settled(const ColliderRecord& r) {
+    if (r.dirty || !r.ownerKnown) return false;
+    const Object& o = *r.object;
+    if (o.transform().version() != r.version || o.layer != r.layer) return false;
+    const Collider& c = *r.collider;
+    const ShapeKey& k = r.key;
+    // The scale compared with itself: a key that holds no number is never settled.
+    if (c.isTrigger != k.trigger || c.center != k.center || k.scale != k.scale) return false;
+    switch (k.kind) {
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider&>(c).size == k.size;
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider&>(c).radius == k.radius;
+        case Collider::Kind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return cap.radius == k.radius && cap.height == k.height && cap.direction == k.direction;
+        }
+        case Collider::Kind::Mesh:
+            return false;
+    }
+    return false;
+}
+
+// RefreshBody's "nothing to do": a body not placed since, its members where they were, and
+// its fields as applied (what ApplyBodyFields compares).
+inline bool Settled(const BodyRecord& b, double stepSeconds) {
+    if (b.dirty || b.checkChildren) return false;
+    const Rigidbody& r = *b.rigidbody;
+    if (r.isKinematic != b.kinematic || (!b.kinematic && r.mass != b.mass)) return false;
+    if (r.transform().version() != b.version) return false;
+    if (r.useGravity != b.gravity || Physics::gravity != b.gravityValue) return false;
+    if (static_cast<int>(r.constraints) != b.constraints) return false;
+    return r.drag == b.drag && r.angularDrag == b.angularDrag && stepSeconds == b.dampingStep;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::SyncIfNeeded() {
@@ -42,12 +83,16 @@ void PhysicsWorld::Impl::SyncIfNeeded() {
 }
 
 PhysicsWorld::Impl::Role PhysicsWorld::Impl::RoleOf(const Component& c) {
-    auto [at, fresh] = roles.try_emplace(&c.type(), Role::None);
+    const ComponentType* type = &c.type();
+    auto& recent = recentRoles[(reinterpret_cast<std::uintptr_t>(type) >> 4) % recentRoles.size()];
+    if (recent.first == type) return recent.second;
+    auto [at, fresh] = roles.try_emplace(type, Role::None);
     if (fresh) {
         at->second = dynamic_cast<const Collider*>(&c)    ? Role::Collider
                      : dynamic_cast<const Rigidbody*>(&c) ? Role::Body
                                                           : Role::None;
     }
+    recent = {type, at->second};
     return at->second;
 }
 
@@ -130,9 +175,13 @@ void PhysicsWorld::Impl::Sync() {
             __builtin_prefetch(t + 64);
             __builtin_prefetch(t + 96);
         }
-        RefreshCollider(*colliders[i]);
+        ColliderRecord& r = *colliders[i];
+        if (!Settled(r)) RefreshCollider(r);
     }
-    for (std::size_t i = 0; i < bodies.size(); ++i) RefreshBody(*bodies[i]);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        BodyRecord& b = *bodies[i];
+        if (!Settled(b, stepSeconds)) RefreshBody(b);
+    }
     pending = false;
     structural = false;
     syncedTransforms = Transform::anyVersion();

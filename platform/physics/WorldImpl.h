@@ -12,6 +12,7 @@
 // mask, and layers, the layer matrix, static–static and same-body pairs are filtered in an
 // overlap-filter callback (and per compound child in Bullet's child-pair callbacks); the pair
 // cache keeps a filter's verdict, so an object whose layer or role changes is added again.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -66,12 +67,12 @@ struct ShapeKey {
 struct ColliderRecord {
     Collider* collider = nullptr;
     const Object* object = nullptr;  // the collider's, for good
-    std::uint64_t serial = 0;     // order of joining: trigger events and overlaps sort by it
-    std::size_t index = 0;        // in Impl::colliders
-    BodyRecord* owner = nullptr;  // the body it moves with
-    bool ownerKnown = false;      // owner looked up since joining or moving
-    ShapeKey key;                 // as last seen on the component
-    ShapeKey built;               // as the shape was built
+    std::uint64_t serial = 0;        // order of joining: trigger events and overlaps sort by it
+    std::size_t index = 0;           // in Impl::colliders
+    BodyRecord* owner = nullptr;     // the body it moves with
+    bool ownerKnown = false;         // owner looked up since joining or moving
+    ShapeKey key;                    // as last seen on the component
+    ShapeKey built;                  // as the shape was built
     bool hasShape = false;
     int layer = -1;             // as last added
     std::uint32_t version = 0;  // transform version last taken
@@ -131,6 +132,11 @@ struct TriggerPair {
 };
 
 enum class TriggerEvent { Enter, Stay, Exit };
+
+struct PendingEvent {
+    TriggerEvent kind;
+    Handle<Collider> a, b;
+};
 
 struct LayerFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -203,6 +209,8 @@ struct PhysicsWorld::Impl {
     /// component of what moved).
     Role RoleOf(const Component& c);
     std::unordered_map<const ComponentType*, Role> roles;
+    // The classes met last, by address: most lookups end here.
+    std::array<std::pair<const ComponentType*, Role>, 64> recentRoles{};
     std::vector<Transform*> movedScratch;          // SyncMoved's copy of the moved log
     std::vector<detail::BodyRecord*> movedBodies;  // SyncMoved's bodies to refresh
     void RefreshCollider(detail::ColliderRecord& r);
@@ -254,11 +262,17 @@ struct PhysicsWorld::Impl {
     void Step(double dt);
     void ApplyPending(detail::BodyRecord& b, double dt);
     void WriteBack(detail::BodyRecord& b);
-    std::vector<detail::TriggerPair> CollectTouching();
+    /// The touching trigger pairs after the step, sorted, into `current`.
+    void CollectTouching();
+    std::vector<detail::TriggerPair> current;  // CollectTouching's, swapped with `touching` when dispatched
     // The last step's pairs as found (manifold order) and as sorted: the same pairs found in
     // the same order need no sorting again.
     std::vector<detail::TriggerPair> foundPairs, sortedPairs;
-    void DispatchTriggers(std::vector<detail::TriggerPair> now);
+    void DispatchTriggers();
+    std::vector<detail::PendingEvent> eventScratch;  // DispatchTriggers' list, kept to spare allocations
+    /// Whether a trigger event for `c` has anyone to go to: a receiver on its object or its
+    /// body's object. Most pairs have none on one side (a limb against a zombie's own trigger).
+    static bool Heard(const Collider& c);
     void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
     std::vector<Handle<Component>> receiverScratch;  // Deliver's list, kept to spare allocations
     void ForgetPairs(const detail::ColliderRecord& r);

@@ -7,7 +7,7 @@ using tv::Object;
 using Strings = std::vector<std::string>;
 
 class TriggerTest : public PhysicsTest {
-protected:
+  protected:
     /// A static trigger cube of edge 2 at the origin, with a log.
     TriggerLog& TriggerAtOrigin() {
         auto& box = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
@@ -88,7 +88,7 @@ struct SleeperCase {
 };
 
 class SleepingBody : public TriggerTest, public ::testing::WithParamInterface<SleeperCase> {
-public:
+  public:
     using PhysicsTest::Box;
     using PhysicsTest::Step;
     using PhysicsTest::StepSeconds;
@@ -141,13 +141,13 @@ TriggerLog& WallMovedOff(SleepingBody&, tv::Rigidbody&) {
     return *wall.GetComponent<TriggerLog>();
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, SleepingBody,
-                         ::testing::Values(
-                             SleeperCase{"ATriggerAppearsOverIt", NewTriggerOver, "Enter Ball", true},
-                             SleeperCase{"ATriggerIsMovedOverIt", TriggerMovedOver, "Enter Ball", false},
-                             SleeperCase{"ATriggerComesBackOverIt", TriggerReactivatedOver, "Enter Ball", true},
-                             SleeperCase{"TheWallLeavesItsSensor", WallMovedOff, "Exit Sensor", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SleepingBody,
+    ::testing::Values(SleeperCase{"ATriggerAppearsOverIt", NewTriggerOver, "Enter Ball", true},
+                      SleeperCase{"ATriggerIsMovedOverIt", TriggerMovedOver, "Enter Ball", false},
+                      SleeperCase{"ATriggerComesBackOverIt", TriggerReactivatedOver, "Enter Ball", true},
+                      SleeperCase{"TheWallLeavesItsSensor", WallMovedOff, "Exit Sensor", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, BodyFallingIntoTriggerEntersWhileInside) {
     TriggerLog& trigger = TriggerAtOrigin();
@@ -288,7 +288,28 @@ TEST_F(TriggerTest, AReceiverAddedDuringAnOverlapHearsFromTheNextStep) {
     EXPECT_EQ(second.events, Strings{"Stay Ball"});
     Object& copy = tv::Instantiate(box.gameObject());
     Step();
-    EXPECT_EQ(copy.GetComponent<TriggerLog>()->events, Strings{"Enter Ball"}) << "a copy's receivers hear too";
+    EXPECT_EQ(copy.GetComponent<TriggerLog>()->events, Strings{"Enter Ball"})
+        << "a copy's receivers hear too";
+}
+
+TEST_F(TriggerTest, AColliderMovedToAnotherBodyTellsThatBodysObjectOnly) {
+    TriggerLog& trigger = TriggerAtOrigin();
+    auto body = [&](const std::string& name) -> TriggerLog& {
+        Object& root = At(name, glm::vec3(0, 0, 0));
+        root.AddComponent<tv::Rigidbody>().useGravity = false;
+        return root.AddComponent<TriggerLog>();
+    };
+    TriggerLog& first = body("First");
+    TriggerLog& second = body("Second");
+    auto& hand = Sphere("Hand", glm::vec3(0, 0, 0), 0.25f, &first.gameObject());
+    Step();
+    ASSERT_EQ(first.events, Strings{"Enter Trigger"});
+    hand.transform().SetParent(&second.transform());
+    Step(2);
+    EXPECT_EQ(first.events, Strings{"Enter Trigger"});
+    ASSERT_FALSE(second.events.empty());
+    EXPECT_EQ(second.events.back(), "Stay Trigger");
+    EXPECT_GE(trigger.Count("Stay Hand"), 1);
 }
 
 TEST_F(TriggerTest, PairsOfOneStepComeInTheOrderTheCollidersJoined) {
@@ -372,7 +393,7 @@ namespace {
 
 // Callbacks that change the world under the dispatcher's feet: every one must be safe.
 class Hostile : public tv::Component {
-public:
+  public:
     int calls = 0;
     void OnTriggerEnter(tv::Collider& other) override { Mess(other); }
     void OnTriggerStay(tv::Collider& other) override { Mess(other); }
