@@ -44,12 +44,24 @@ void AnimatorStateMachine::Reset() {
     ++version_;
 }
 
-void AnimatorStateMachine::SetFloat(int p, float v) { values_[p].f = v; }
-void AnimatorStateMachine::SetInt(int p, int v) { values_[p].i = v; }
-void AnimatorStateMachine::SetBool(int p, bool v) { values_[p].b = v; }
-float AnimatorStateMachine::GetFloat(int p) const { return values_[p].f; }
-int AnimatorStateMachine::GetInt(int p) const { return values_[p].i; }
-bool AnimatorStateMachine::GetBool(int p) const { return values_[p].b; }
+void AnimatorStateMachine::SetFloat(int p, float v) {
+    values_[p].f = v;
+}
+void AnimatorStateMachine::SetInt(int p, int v) {
+    values_[p].i = v;
+}
+void AnimatorStateMachine::SetBool(int p, bool v) {
+    values_[p].b = v;
+}
+float AnimatorStateMachine::GetFloat(int p) const {
+    return values_[p].f;
+}
+int AnimatorStateMachine::GetInt(int p) const {
+    return values_[p].i;
+}
+bool AnimatorStateMachine::GetBool(int p) const {
+    return values_[p].b;
+}
 
 bool AnimatorStateMachine::ConditionHolds(const AnimatorCondition& c) const {
     const Value& v = values_[c.parameter];
@@ -63,18 +75,24 @@ bool AnimatorStateMachine::ConditionHolds(const AnimatorCondition& c) const {
         case ParameterType::Int: {
             const int x = static_cast<int>(c.value);
             switch (c.op) {
-                case Op::Equals: return v.i == x;
-                case Op::NotEquals: return v.i != x;
-                case Op::Greater: return v.i > x;
-                case Op::Less: return v.i < x;
-                case Op::Set: return false;
+                case Op::Equals:
+                    return v.i == x;
+                case Op::NotEquals:
+                    return v.i != x;
+                case Op::Greater:
+                    return v.i > x;
+                case Op::Less:
+                    return v.i < x;
+                case Op::Set:
+                    return false;
             }
         }
     }
     return false;
 }
 
-bool AnimatorStateMachine::ExitTimeReached(const AnimatorState& s, double before, double now, double exitTime) const {
+bool AnimatorStateMachine::ExitTimeReached(const AnimatorState& s, double before, double now,
+                                           double exitTime) const {
     if (!s.loop || exitTime >= 1) return now + kTimeEpsilon >= exitTime;
     // A looping state offers its exit point once a loop, when the time passes it.
     const double n = std::floor(now - exitTime + kTimeEpsilon);
@@ -83,7 +101,8 @@ bool AnimatorStateMachine::ExitTimeReached(const AnimatorState& s, double before
 
 void AnimatorStateMachine::Fire(LayerRun& run, const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        if (controller_->parameters[c.parameter].type == ParameterType::Trigger) consumed_.push_back(c.parameter);
+        if (controller_->parameters[c.parameter].type == ParameterType::Trigger)
+            consumed_.push_back(c.parameter);
     }
     if (t.duration <= 0) {
         run.state = t.to;
@@ -178,8 +197,11 @@ const std::string& AnimatorStateMachine::currentStateName(int layer) const {
     return controller_->layers[layer].states[layers_[layer].state].name;
 }
 
-void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out) const {
-    out = Pose();
+void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out, std::uint32_t joints) const {
+    for (int j = 0; j < kHumanJointCount; ++j) {
+        if (joints & (1u << j)) out.rotation[j] = glm::quat(1, 0, 0, 0);
+    }
+    out.rootOffset = glm::vec3(0.0f);
     float upper = 1;  // how much the layers above 0 may show: less while layer 0 holds the whole body
     Sample a, b;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
@@ -192,12 +214,13 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out) const
         if (run.next >= 0) {
             sb = &layer.states[run.next];
             SampleState(*sb, run.nextTime, ctx, b);
-            w = run.fadeDuration > 0 ? static_cast<float>(std::min(1.0, run.fadeElapsed / run.fadeDuration)) : 1.0f;
+            w = run.fadeDuration > 0 ? static_cast<float>(std::min(1.0, run.fadeElapsed / run.fadeDuration))
+                                     : 1.0f;
         }
         const float layerWeight = li == 0 ? 1.0f : layer.weight * upper;
         for (int j = 0; j < kHumanJointCount; ++j) {
             const std::uint32_t bit = 1u << j;
-            if (!(layer.mask & bit)) continue;
+            if (!(layer.mask & joints & bit)) continue;
             const bool inA = a.joints & bit, inB = sb && (b.joints & bit);
             float alpha;
             glm::quat r;
@@ -221,7 +244,8 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out) const
             }
         }
         if (li == 0) {
-            out.rootOffset = sb ? a.pose.rootOffset + (b.pose.rootOffset - a.pose.rootOffset) * w : a.pose.rootOffset;
+            out.rootOffset =
+                sb ? a.pose.rootOffset + (b.pose.rootOffset - a.pose.rootOffset) * w : a.pose.rootOffset;
             const float fa = sa.fullBody ? 1.0f : 0.0f, fb = sb && sb->fullBody ? 1.0f : 0.0f;
             upper = 1 - (sb ? fa + (fb - fa) * w : fa);
         }

@@ -76,7 +76,9 @@ struct PresetFile {
     Json values;
     std::string error;
 };
-std::string PresetPath(const std::string& name) { return Resources::AssetDir() + "/particles/" + name + ".json"; }
+std::string PresetPath(const std::string& name) {
+    return Resources::AssetDir() + "/particles/" + name + ".json";
+}
 
 const PresetFile& LoadPreset(const std::string& name) {
     static std::map<std::string, PresetFile> cache;
@@ -141,7 +143,8 @@ void ParticleSystem::Play() {
     playing_ = emitting_ = true;
     cycleTime_ = 0;
     pending_ = 0;
-    const std::uint64_t base = randomSeed != 0 ? static_cast<std::uint64_t>(randomSeed) : NameHash(gameObject().name);
+    const std::uint64_t base =
+        randomSeed != 0 ? static_cast<std::uint64_t>(randomSeed) : NameHash(gameObject().name);
     rng_ = base ^ (0xD1B54A32D192ED03ull * ++plays_);
 }
 
@@ -159,15 +162,18 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    const Transform& tr = transform();
-    const glm::vec3 origin = tr.position();
-    const glm::quat rot = tr.rotation();
     const bool sphere = shape == "sphere";
     if (!sphere && shape != "cone" && !warnedShape_) {
         warnedShape_ = true;
         Log::Warning("ParticleSystem on \"" + gameObject().path() + "\": shape \"" + shape +
                      "\" is not \"cone\" or \"sphere\"; emitting as a cone");
     }
+    // Most frames of a steady rate emit nothing.
+    if (count <= 0 || static_cast<int>(live_.size()) >= maxParticles) return;
+    const Transform& tr = transform();
+    const glm::vec3 origin = tr.position();
+    const glm::quat rot = tr.rotation();
+    const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
     for (int n = 0; n < count && static_cast<int>(live_.size()) < maxParticles; ++n) {
         glm::vec3 pos, dir;
         if (sphere) {
@@ -177,7 +183,6 @@ void ParticleSystem::Emit(int count) {
             dir = glm::vec3(r * std::cos(a), r * std::sin(a), z);
             pos = dir * (radius * std::cbrt(Next()));
         } else {
-            const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
             const float c = 1 - (1 - cosMax) * Next(), a = 6.2831853f * Next();
             const float s = std::sqrt(std::max(0.0f, 1 - c * c));
             dir = glm::vec3(s * std::cos(a), s * std::sin(a), c);
@@ -283,7 +288,9 @@ void ParticleSystem::RebuildView() const {
     }
 }
 
-void ParticleSystem::Awake() { ApplyPreset(); }
+void ParticleSystem::Awake() {
+    ApplyPreset();
+}
 
 namespace {
 std::vector<Handle<ParticleSystem>>& EnabledList() {
@@ -294,7 +301,8 @@ std::vector<Handle<ParticleSystem>>& EnabledList() {
 
 const std::vector<Handle<ParticleSystem>>& ParticleSystem::Enabled() {
     auto& list = EnabledList();
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<ParticleSystem>& h) { return !h; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<ParticleSystem>& h) { return !h; }),
+               list.end());
     return list;
 }
 
@@ -306,7 +314,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     auto& list = EnabledList();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Handle<ParticleSystem>& h) { return h == this || !h; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Handle<ParticleSystem>& h) { return h == this || !h; }),
                list.end());
     emitting_ = false;
     Clear();

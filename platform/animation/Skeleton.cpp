@@ -30,6 +30,7 @@ Skeleton::Skeleton(const std::vector<MeshJoint>& joints) {
         j.human = h == kHumanJointCount ? -1 : h;
         j.rest = m.restPosition;
         j.offset = m.parent < 0 ? m.restPosition : m.restPosition - joints[m.parent].restPosition;
+        j.chain = (m.parent < 0 ? 0u : joints_[m.parent].chain) | (j.human >= 0 ? 1u << j.human : 0u);
         joints_.push_back(j);
     }
     auto rest = [&](HumanJoint h) -> const glm::vec3* {
@@ -41,7 +42,8 @@ Skeleton::Skeleton(const std::vector<MeshJoint>& joints) {
     const glm::vec3* hips = rest(kHips);
     if (hips) context_.hipsHeight = hips->y;
     auto leg = [&](HumanJoint upper, ClipContext::Leg& out) {
-        const glm::vec3 *hip = rest(upper), *knee = rest(HumanJoint(upper + 1)), *ankle = rest(HumanJoint(upper + 2));
+        const glm::vec3 *hip = rest(upper), *knee = rest(HumanJoint(upper + 1)),
+                        *ankle = rest(HumanJoint(upper + 2));
         if (!hips || !hip || !knee || !ankle) return;
         out = {*hip - *hips, *knee - *hip, *ankle - *knee};
     };
@@ -109,8 +111,9 @@ const glm::mat4& Skeleton::ChainSkin(const Pose& pose, std::size_t joint, Chain&
         const Joint& j = joints_[joint];
         const bool root = j.parent < 0;
         if (!root) ChainSkin(pose, static_cast<std::size_t>(j.parent), chain);
-        PoseJoint(j, pose, root ? nullptr : &chain.rotation[j.parent], root ? nullptr : &chain.position[j.parent],
-                  chain.rotation[joint], chain.position[joint], chain.skin[joint]);
+        PoseJoint(j, pose, root ? nullptr : &chain.rotation[j.parent],
+                  root ? nullptr : &chain.position[j.parent], chain.rotation[joint], chain.position[joint],
+                  chain.skin[joint]);
         chain.done[joint] = 1;
     }
     return chain.skin[joint];
@@ -120,7 +123,8 @@ void Skeleton::JointPositions(const Pose& pose, std::vector<glm::vec3>& out) con
     std::vector<glm::mat4> skin;
     SkinMatrices(pose, skin);
     out.resize(joints_.size());
-    for (std::size_t i = 0; i < joints_.size(); ++i) out[i] = glm::vec3(skin[i] * glm::vec4(joints_[i].rest, 1.0f));
+    for (std::size_t i = 0; i < joints_.size(); ++i)
+        out[i] = glm::vec3(skin[i] * glm::vec4(joints_[i].rest, 1.0f));
 }
 
 }  // namespace tv

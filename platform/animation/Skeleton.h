@@ -25,7 +25,7 @@ struct ClipContext {
 };
 
 class Skeleton {
-public:
+  public:
     /// From a mesh's joint list (parents first, rest positions in model space). Joints whose
     /// names are not human joints follow their parent.
     explicit Skeleton(const std::vector<MeshJoint>& joints);
@@ -53,15 +53,19 @@ public:
     /// SkinMatrices(pose)[joint] (the same value), working out only that joint and its ancestors
     /// not yet in `chain`. `joint` < jointCount().
     const glm::mat4& ChainSkin(const Pose& pose, std::size_t joint, Chain& chain) const;
+    /// Bit per HumanJoint whose pose rotation moves mesh joint `joint` (its own and those of
+    /// the joints it hangs from): what ChainSkin(joint) reads of a pose besides its root offset.
+    std::uint32_t HumanChain(std::size_t joint) const { return joints_[joint].chain; }
     /// Model-space position of each mesh joint in this pose.
     void JointPositions(const Pose& pose, std::vector<glm::vec3>& out) const;
 
-private:
+  private:
     struct Joint {
         int parent;
-        int human;              // HumanJoint, or -1
-        glm::vec3 rest;         // model space
-        glm::vec3 offset;       // from the parent's rest position (the root: from the origin)
+        int human;            // HumanJoint, or -1
+        glm::vec3 rest;       // model space
+        glm::vec3 offset;     // from the parent's rest position (the root: from the origin)
+        std::uint32_t chain;  // HumanChain
     };
     /// One joint posed under its parent's posed rotation and position (null for the root).
     static void PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,

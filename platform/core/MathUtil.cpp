@@ -8,11 +8,20 @@
 
 namespace tv::math {
 
+namespace {
+// glm::angleAxis (the same value), skipping the sine and cosine of a zero angle: pose clips turn
+// most joints about one axis only.
+glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) return glm::quat(1.0f, axis * half);  // sin(±0) is ±0, cos(±0) is 1
+    return glm::quat(std::cos(half), axis * std::sin(half));
+}
+}  // namespace
+
 glm::quat Euler(const glm::vec3& d) {
     // Never glm::quat(vec3): it applies another order.
-    return glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0)) *
-           glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) *
-           glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+    return AxisTurn(glm::radians(d.y), glm::vec3(0, 1, 0)) * AxisTurn(glm::radians(d.x), glm::vec3(1, 0, 0)) *
+           AxisTurn(glm::radians(d.z), glm::vec3(0, 0, 1));
 }
 
 float WrapDegrees(float degrees) {
@@ -74,9 +83,13 @@ glm::quat RotateTowards(const glm::quat& a, const glm::quat& b, float maxDegrees
     return SlerpUnclamped(a, b, std::min(1.0f, maxDegrees / angle));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
@@ -97,8 +110,12 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float DeltaAngle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
