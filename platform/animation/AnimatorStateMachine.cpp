@@ -1,7 +1,10 @@
 #include "platform/animation/AnimatorStateMachine.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/MathUtil.h"
 
@@ -15,14 +18,50 @@ struct Sample {
     std::uint32_t joints = 0;
 };
 
+// The last few samples made: figures that came together (a wave of zombies) play the same
+// clips at the same times, and a clip is a function of its time and the figure's proportions.
+struct KeptSample {
+    PoseClipFn clip = nullptr;
+    float n = 0;
+    ClipContext ctx;
+    Sample sample;
+};
+constexpr std::size_t kKeptSamples = 16;
+
+// Bitwise, as the times are: the clip sees exactly these numbers.
+bool SameContext(const ClipContext& a, const ClipContext& b) {
+    static_assert(sizeof(ClipContext) == 19 * sizeof(float), "ClipContext is compared as plain floats");
+    return std::memcmp(&a, &b, sizeof(ClipContext)) == 0;
+}
+
 void SampleState(const AnimatorState& s, double time, const ClipContext& ctx, Sample& out) {
-    out.pose = Pose();
-    out.joints = 0;
-    if (!s.clip) return;
+    if (!s.clip) {
+        out.pose = Pose();
+        out.joints = 0;
+        return;
+    }
     double n = time / s.length;
     n = s.loop ? n - std::floor(n) : std::clamp(n, 0.0, 1.0);
-    s.clip->pose(static_cast<float>(n), ctx, out.pose);
+    const float t = static_cast<float>(n);
+    thread_local std::array<KeptSample, kKeptSamples> kept;
+    thread_local std::size_t next = 0;
+    for (const KeptSample& k : kept) {
+        if (k.clip == s.clip->pose && std::bit_cast<std::uint32_t>(k.n) == std::bit_cast<std::uint32_t>(t) &&
+            SameContext(k.ctx, ctx)) {
+            out.pose = k.sample.pose;
+            out.joints = s.clip->joints;
+            return;
+        }
+    }
+    out.pose = Pose();
+    s.clip->pose(t, ctx, out.pose);
     out.joints = s.clip->joints;
+    KeptSample& k = kept[next];
+    next = (next + 1) % kKeptSamples;
+    k.clip = s.clip->pose;
+    k.n = t;
+    k.ctx = ctx;
+    k.sample = out;
 }
 }  // namespace
 

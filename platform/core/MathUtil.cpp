@@ -9,19 +9,28 @@
 namespace tv::math {
 
 namespace {
-// glm::angleAxis (the same value), skipping the sine and cosine of a zero angle: pose clips turn
-// most joints about one axis only.
-glm::quat AxisTurn(float radians, const glm::vec3& axis) {
+// The sine and cosine of half an angle, as glm::angleAxis takes them; a zero angle skips both
+// (sin(±0) is ±0, cos(±0) is 1): pose clips turn most joints about one axis only.
+inline void HalfTurn(float radians, float& s, float& c) {
     const float half = radians * 0.5f;
-    if (half == 0.0f) return glm::quat(1.0f, axis * half);  // sin(±0) is ±0, cos(±0) is 1
-    return glm::quat(std::cos(half), axis * std::sin(half));
+    if (half == 0.0f) {
+        s = half;
+        c = 1.0f;
+    } else {
+        s = std::sin(half);
+        c = std::cos(half);
+    }
 }
 }  // namespace
 
 glm::quat Euler(const glm::vec3& d) {
-    // Never glm::quat(vec3): it applies another order.
-    return AxisTurn(glm::radians(d.y), glm::vec3(0, 1, 0)) * AxisTurn(glm::radians(d.x), glm::vec3(1, 0, 0)) *
-           AxisTurn(glm::radians(d.z), glm::vec3(0, 0, 1));
+    // Never glm::quat(vec3): it applies another order. These are glm::angleAxis's values.
+    float sx, cx, sy, cy, sz, cz;
+    HalfTurn(glm::radians(d.x), sx, cx);
+    HalfTurn(glm::radians(d.y), sy, cy);
+    HalfTurn(glm::radians(d.z), sz, cz);
+    return glm::quat(cy, glm::vec3(0, 1, 0) * sy) * glm::quat(cx, glm::vec3(1, 0, 0) * sx) *
+           glm::quat(cz, glm::vec3(0, 0, 1) * sz);
 }
 
 float WrapDegrees(float degrees) {
