@@ -67,6 +67,21 @@ void SampleState(const AnimatorState& s, double time, const ClipContext& ctx, Sa
 
 AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller)
     : controller_(std::move(controller)) {
+    leaving_.resize(controller_->layers.size());
+    for (std::size_t li = 0; li < controller_->layers.size(); ++li) {
+        const AnimatorLayer& layer = controller_->layers[li];
+        leaving_[li].resize(layer.states.size());
+        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+            const AnimatorTransition& t = layer.transitions[ti];
+            for (std::size_t si = 0; si < layer.states.size(); ++si) {
+                const int state = static_cast<int>(si);
+                const bool leaves = t.from.empty()
+                                        ? t.to != state || t.canTransitionToSelf
+                                        : std::find(t.from.begin(), t.from.end(), state) != t.from.end();
+                if (leaves) leaving_[li][si].push_back(static_cast<int>(ti));
+            }
+        }
+    }
     Reset();
 }
 
@@ -173,12 +188,8 @@ void AnimatorStateMachine::StepLayer(std::size_t index, double dt) {
         before = std::max(0.0, run.time - step) / cur->length;
     }
     const double now = run.time / cur->length;
-    for (const AnimatorTransition& t : layer.transitions) {
-        if (t.from.empty()) {
-            if (t.to == run.state && !t.canTransitionToSelf) continue;
-        } else if (std::find(t.from.begin(), t.from.end(), run.state) == t.from.end()) {
-            continue;
-        }
+    for (int ti : leaving_[index][run.state]) {
+        const AnimatorTransition& t = layer.transitions[ti];
         if (t.hasExitTime && !ExitTimeReached(*cur, before, now, t.exitTime)) continue;
         bool holds = true;
         for (const AnimatorCondition& c : t.conditions) holds = holds && ConditionHolds(c);

@@ -90,6 +90,8 @@ class AnimatorStateMachine {
     std::vector<Value> values_;
     std::vector<LayerRun> layers_;
     std::vector<int> consumed_;  // triggers to reset after this update's layers
+    // Per layer, per state: the transitions that may leave it, in file order.
+    std::vector<std::vector<std::vector<int>>> leaving_;
     std::uint64_t version_ = 0;
 };
 

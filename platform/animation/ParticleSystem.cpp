@@ -150,11 +150,12 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop() {
     emitting_ = false;
-    if (live_.empty()) playing_ = false;
+    if (alive_ == 0) playing_ = false;
 }
 
 void ParticleSystem::Clear() {
     live_.clear();
+    alive_ = 0;
     steps_.clear();
     view_.clear();
     viewStale_ = false;
@@ -169,12 +170,12 @@ void ParticleSystem::Emit(int count) {
                      "\" is not \"cone\" or \"sphere\"; emitting as a cone");
     }
     // Most frames of a steady rate emit nothing.
-    if (count <= 0 || static_cast<int>(live_.size()) >= maxParticles) return;
+    if (count <= 0 || static_cast<int>(alive_) >= maxParticles) return;
     const Transform& tr = transform();
     const glm::vec3 origin = tr.position();
     const glm::quat rot = tr.rotation();
     const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
-    for (int n = 0; n < count && static_cast<int>(live_.size()) < maxParticles; ++n) {
+    for (int n = 0; n < count && static_cast<int>(alive_) < maxParticles; ++n) {
         glm::vec3 pos, dir;
         if (sphere) {
             // Uniform in the ball: direction on the sphere, radius by the cube root.
@@ -201,6 +202,7 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = std::max(1e-3f, Between(startLifetime));
         p.moved = static_cast<std::uint32_t>(steps_.size());
         live_.push_back(p);
+        ++alive_;
     }
 }
 
@@ -210,18 +212,16 @@ void ParticleSystem::Simulate(double dt) {
     const float fdt = static_cast<float>(dt);
     const float damping = std::max(0.0f, 1 - drag * fdt);
     const glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Live& p = live_[i];
+    for (Live& p : live_) {
+        if (p.age >= p.lifetime) continue;  // died in an earlier frame
         p.age += fdt;
-        if (p.age >= p.lifetime) continue;
-        if (kept != i) live_[kept] = p;
-        ++kept;
+        if (p.age >= p.lifetime) --alive_;
     }
-    live_.resize(kept);
-    if (live_.empty()) {
+    if (alive_ == 0) {
+        live_.clear();
         steps_.clear();
     } else {
+        if (live_.size() - alive_ > std::max<std::size_t>(alive_, 32)) DropDead();
         steps_.push_back({gravity, fdt, damping});
         if (steps_.size() >= kMostOwed) CatchUp();
     }
@@ -253,7 +253,7 @@ void ParticleSystem::Simulate(double dt) {
             }
         } while (remaining > 1e-12);
     }
-    if (!emitting_ && live_.empty()) playing_ = false;
+    if (!emitting_ && alive_ == 0) playing_ = false;
     viewStale_ = true;
 }
 
@@ -262,6 +262,7 @@ void ParticleSystem::CatchUp() const {
     // whenever they are looked at.
     const std::uint32_t owed = static_cast<std::uint32_t>(steps_.size());
     for (Live& p : live_) {
+        if (p.age >= p.lifetime) continue;  // a particle that died unseen is never moved
         for (std::uint32_t k = p.moved; k < owed; ++k) {
             const Motion& m = steps_[k];
             p.velocity = (p.velocity + m.gravity * m.dt) * m.damping;
@@ -273,9 +274,15 @@ void ParticleSystem::CatchUp() const {
     steps_.clear();
 }
 
+void ParticleSystem::DropDead() const {
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const Live& p) { return p.age >= p.lifetime; }),
+                live_.end());
+}
+
 void ParticleSystem::RebuildView() const {
     viewStale_ = false;
     CatchUp();
+    DropDead();
     view_.resize(live_.size());
     for (std::size_t i = 0; i < live_.size(); ++i) {
         const Live& p = live_[i];

@@ -46,7 +46,7 @@ class Skeleton {
         std::vector<glm::quat> rotation;  ///< model space, per worked-out joint
         std::vector<glm::vec3> position;  ///< model space, metres
         std::vector<glm::mat4> skin;
-        std::vector<std::uint8_t> done;
+        std::vector<std::uint8_t> done;  ///< per joint: nothing yet, placed, or skinned too
     };
     /// Empties `chain` for a new pose.
     void BeginChain(Chain& chain) const;
@@ -67,7 +67,16 @@ class Skeleton {
         glm::vec3 offset;     // from the parent's rest position (the root: from the origin)
         std::uint32_t chain;  // HumanChain
     };
-    /// One joint posed under its parent's posed rotation and position (null for the root).
+    static constexpr std::uint8_t kPlaced = 1, kSkinned = 2;  // Chain::done
+
+    /// One joint's model-space rotation and position under its parent's (null for the root).
+    static void PlaceJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
+                           const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position);
+    /// The skin matrix of a placed joint.
+    static glm::mat4 SkinOf(const Joint& j, const glm::quat& rotation, const glm::vec3& position);
+    /// Places a chain's joint and those it hangs from.
+    void ChainPlace(const Pose& pose, std::size_t joint, Chain& chain) const;
+    /// PlaceJoint, then SkinOf.
     static void PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
                           const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position,
                           glm::mat4& skin);
