@@ -50,6 +50,22 @@ TEST(MathUtil, EulerIsExactlyTheAngleAxisProduct) {
                glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) *
                glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
     };
+    // Angles written in the call (as pose clips write them) get the library's sines too, never
+    // ones the compiler worked out: the reference reads them through volatiles.
+    struct Written {
+        glm::quat got;
+        float x, y, z;
+    };
+    const Written written[] = {
+        {Euler(-12, 0, 0), -12, 0, 0}, {Euler(0, 0, 14), 0, 0, 14}, {Euler(30, -7, 5), 30, -7, 5}};
+    for (const Written& w : written) {
+        volatile float x = w.x, y = w.y, z = w.z;
+        const glm::quat want = reference({x, y, z});
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(w.got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                << "Euler(" << w.x << ", " << w.y << ", " << w.z << ") as written, component " << i;
+        }
+    }
     const float angles[] = {0.0f,   -0.0f,  1e-30f, -12.0f,  35.5f,  90.0f,
                             -90.0f, 180.0f, 270.0f, -359.9f, 1234.5f};
     for (float x : angles) {
