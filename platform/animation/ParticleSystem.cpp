@@ -156,6 +156,8 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() {
     live_.clear();
     alive_ = 0;
+    timed_ = 0;
+    nextDeath_ = UINT32_MAX;
     steps_.clear();
     view_.clear();
     viewStale_ = false;
@@ -201,6 +203,25 @@ void ParticleSystem::Emit(int count) {
         p.age = 0;
         p.lifetime = std::max(1e-3f, Between(startLifetime));
         p.moved = static_cast<std::uint32_t>(steps_.size());
+        p.timed = true;
+        p.born = p.dies = tick_;
+        if (tableDt_ != 0) {
+            // The first step whose age reaches the lifetime (the table grows as far as needed;
+            // a lifetime too long for it, or one the sums never reach, is kept by the particle).
+            constexpr std::size_t kMostSteps = 1u << 16;
+            while (ages_.back() < p.lifetime && ages_.size() < kMostSteps) {
+                const float next = ages_.back() + tableDt_;
+                if (!(next > ages_.back())) break;
+                ages_.push_back(next);
+            }
+            if (ages_.back() >= p.lifetime) {
+                const auto k = std::lower_bound(ages_.begin(), ages_.end(), p.lifetime) - ages_.begin();
+                p.timed = false;
+                p.dies = tick_ + static_cast<std::uint32_t>(k);
+                nextDeath_ = std::min(nextDeath_, p.dies);
+            }
+        }
+        if (p.timed) ++timed_;
         live_.push_back(p);
         ++alive_;
     }
@@ -212,11 +233,7 @@ void ParticleSystem::Simulate(double dt) {
     const float fdt = static_cast<float>(dt);
     const float damping = std::max(0.0f, 1 - drag * fdt);
     const glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
-    for (Live& p : live_) {
-        if (p.age >= p.lifetime) continue;  // died in an earlier frame
-        p.age += fdt;
-        if (p.age >= p.lifetime) --alive_;
-    }
+    Age(fdt);
     if (alive_ == 0) {
         live_.clear();
         steps_.clear();
@@ -257,12 +274,46 @@ void ParticleSystem::Simulate(double dt) {
     viewStale_ = true;
 }
 
+void ParticleSystem::Retable(float dt) {
+    for (Live& p : live_) {
+        if (p.timed) continue;
+        p.age = AgeOf(p);
+        p.timed = true;
+        ++timed_;
+    }
+    ages_.assign(1, 0.0f);
+    tableDt_ = dt;
+    tick_ = 0;
+    nextDeath_ = UINT32_MAX;
+}
+
+void ParticleSystem::Age(float dt) {
+    if (dt == 0) return;  // age + 0 is age: nothing dies
+    if (dt != tableDt_) Retable(dt);
+    ++tick_;
+    if (timed_ == 0 && tick_ < nextDeath_) return;
+    nextDeath_ = UINT32_MAX;
+    for (Live& p : live_) {
+        if (p.timed) {
+            if (p.age >= p.lifetime) continue;  // died in an earlier frame
+            p.age += dt;
+            if (p.age >= p.lifetime) --alive_, --timed_;
+        } else if (p.dies <= tick_) {
+            p.age = AgeOf(p);  // dead from now on: it keeps that age
+            p.timed = true;
+            --alive_;
+        } else {
+            nextDeath_ = std::min(nextDeath_, p.dies);
+        }
+    }
+}
+
 void ParticleSystem::CatchUp() const {
     // Frame by frame, as if each had moved it at once: the same run gives the same particles
     // whenever they are looked at.
     const std::uint32_t owed = static_cast<std::uint32_t>(steps_.size());
     for (Live& p : live_) {
-        if (p.age >= p.lifetime) continue;  // a particle that died unseen is never moved
+        if (p.timed && p.age >= p.lifetime) continue;  // a particle that died unseen is never moved
         for (std::uint32_t k = p.moved; k < owed; ++k) {
             const Motion& m = steps_[k];
             p.velocity = (p.velocity + m.gravity * m.dt) * m.damping;
@@ -275,7 +326,8 @@ void ParticleSystem::CatchUp() const {
 }
 
 void ParticleSystem::DropDead() const {
-    live_.erase(std::remove_if(live_.begin(), live_.end(), [](const Live& p) { return p.age >= p.lifetime; }),
+    live_.erase(std::remove_if(live_.begin(), live_.end(),
+                               [](const Live& p) { return p.timed && p.age >= p.lifetime; }),
                 live_.end());
 }
 
@@ -286,7 +338,7 @@ void ParticleSystem::RebuildView() const {
     view_.resize(live_.size());
     for (std::size_t i = 0; i < live_.size(); ++i) {
         const Live& p = live_[i];
-        const float u = p.age / p.lifetime;
+        const float u = AgeOf(p) / p.lifetime;
         Particle& v = view_[i];
         v.position = p.position;
         v.size = p.size * KeyAt(sizeOverLifetime, u, 1.0f);

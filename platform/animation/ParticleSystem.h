@@ -85,8 +85,10 @@ class ParticleSystem : public Component {
         glm::vec3 position, velocity;
         glm::vec4 color;
         float size, rotation, spin;
-        float age, lifetime;
-        std::uint32_t moved;  // steps_[0, moved) are in its position, velocity and rotation
+        float age, lifetime;       // age: kept by the particle while `timed`, else ages_[tick_ - born]
+        std::uint32_t moved;       // steps_[0, moved) are in its position, velocity and rotation
+        std::uint32_t born, dies;  // ticks, while not `timed`: dies in the step to tick `dies`
+        bool timed;
     };
     /// One frame's motion, owed by the particles alive in it.
     struct Motion {
@@ -98,6 +100,11 @@ class ParticleSystem : public Component {
 
     void CatchUp() const;
     void DropDead() const;
+    /// Steps every particle's age by dt, as `age += dt` each would; true for the dead.
+    void Age(float dt);
+    float AgeOf(const Live& p) const { return p.timed ? p.age : ages_[tick_ - p.born]; }
+    /// Hands the particles that age by the table their ages, and starts a table for dt.
+    void Retable(float dt);
 
     void ApplyPreset();
     void Emit(int count);
@@ -109,7 +116,16 @@ class ParticleSystem : public Component {
     /// batch at a time, not one by one with every later particle moved down.
     mutable std::vector<Live> live_;
     std::size_t alive_ = 0;
-    mutable std::vector<Motion> steps_;  // owed motion, oldest first
+    // While frames step by one dt, every particle born in one has the age ages_[k] k steps
+    // later (the same sums of the same numbers): its death step is known at birth, and the
+    // frames between deaths touch no particle. A frame of another dt ends the table; the
+    // particles then keep their own ages. Frames of no time change no age.
+    std::vector<float> ages_{0.0f};
+    float tableDt_ = 0;                     // 0: no table; particles born now keep their own age
+    std::uint32_t tick_ = 0;                // steps of tableDt_ since the table began
+    std::uint32_t nextDeath_ = UINT32_MAX;  // no tabled particle dies before this tick
+    std::size_t timed_ = 0;                 // live particles that keep their own age
+    mutable std::vector<Motion> steps_;     // owed motion, oldest first
     mutable std::vector<Particle> view_;
     mutable bool viewStale_ = false;  // the simulation moved on since view_ was made
     std::string appliedPreset_;
