@@ -8,9 +8,29 @@
 
 namespace tv::math {
 
-void detail::SinCos(float half, float& s, float& c) {
-    s = std::sin(half);
-    c = std::cos(half);
+namespace {
+// The sine and cosine of half an angle, as glm::angleAxis takes them; a zero angle skips both
+// (sin(±0) is ±0, cos(±0) is 1): pose clips turn most joints about one axis only.
+inline void HalfTurn(float radians, float& s, float& c) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) {
+        s = half;
+        c = 1.0f;
+    } else {
+        s = std::sin(half);
+        c = std::cos(half);
+    }
+}
+}  // namespace
+
+glm::quat Euler(const glm::vec3& d) {
+    // Never glm::quat(vec3): it applies another order. These are glm::angleAxis's values.
+    float sx, cx, sy, cy, sz, cz;
+    HalfTurn(glm::radians(d.x), sx, cx);
+    HalfTurn(glm::radians(d.y), sy, cy);
+    HalfTurn(glm::radians(d.z), sz, cz);
+    return glm::quat(cy, glm::vec3(0, 1, 0) * sy) * glm::quat(cx, glm::vec3(1, 0, 0) * sx) *
+           glm::quat(cz, glm::vec3(0, 0, 1) * sz);
 }
 
 float WrapDegrees(float degrees) {

@@ -6,37 +6,10 @@
 
 namespace tv::math {
 
-namespace detail {
-/// std::sin and std::cos of a half angle. Out of line on purpose: the values must be the
-/// library's, never worked out by the compiler from a constant angle.
-void SinCos(float half, float& s, float& c);
-/// The sine and cosine glm::angleAxis takes; a zero angle needs neither (sin(±0) is ±0, cos(±0)
-/// is 1), and pose clips turn most joints about one axis only.
-inline void HalfTurn(float radians, float& s, float& c) {
-    const float half = radians * 0.5f;
-    if (half == 0.0f) {
-        s = half;
-        c = 1.0f;
-    } else {
-        SinCos(half, s, c);
-    }
-}
-}  // namespace detail
-
 /// Rotation from Euler angles in degrees, applied about z, then x, then y (q = qY·qX·qZ).
-/// Exactly glm::angleAxis(y)·angleAxis(x)·angleAxis(z), bit for bit; inline, so that the zero
-/// angles a caller writes cost nothing.
+glm::quat Euler(const glm::vec3& degrees);
 inline glm::quat Euler(float x, float y, float z) {
-    // Never glm::quat(vec3): it applies another order.
-    float sx, cx, sy, cy, sz, cz;
-    detail::HalfTurn(glm::radians(x), sx, cx);
-    detail::HalfTurn(glm::radians(y), sy, cy);
-    detail::HalfTurn(glm::radians(z), sz, cz);
-    return glm::quat(cy, glm::vec3(0, 1, 0) * sy) * glm::quat(cx, glm::vec3(1, 0, 0) * sx) *
-           glm::quat(cz, glm::vec3(0, 0, 1) * sz);
-}
-inline glm::quat Euler(const glm::vec3& degrees) {
-    return Euler(degrees.x, degrees.y, degrees.z);
+    return Euler(glm::vec3(x, y, z));
 }
 /// Euler angles in degrees of a rotation, each in [0, 360).
 glm::vec3 ToEuler(const glm::quat& q);
