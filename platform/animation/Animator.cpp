@@ -6,6 +6,7 @@
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/scenefile/Fields.h"
 
 // Registered under its plain name, as scene files write it.
@@ -25,10 +26,16 @@ TV_REGISTER_COMPONENT(Animator) {
         for (std::size_t i = 0; i < params.size(); ++i) {
             const int p = static_cast<int>(i);
             switch (params[i].type) {
-                case tv::ParameterType::Float: out[params[i].name] = m->GetFloat(p); break;
-                case tv::ParameterType::Int: out[params[i].name] = m->GetInt(p); break;
+                case tv::ParameterType::Float:
+                    out[params[i].name] = m->GetFloat(p);
+                    break;
+                case tv::ParameterType::Int:
+                    out[params[i].name] = m->GetInt(p);
+                    break;
                 case tv::ParameterType::Bool:
-                case tv::ParameterType::Trigger: out[params[i].name] = m->GetBool(p); break;
+                case tv::ParameterType::Trigger:
+                    out[params[i].name] = m->GetBool(p);
+                    break;
             }
         }
         return out;
@@ -39,11 +46,21 @@ namespace tv {
 namespace {
 const std::string kNoState;
 
-bool IsTrigger(ParameterType t) { return t == ParameterType::Trigger; }
-bool IsBool(ParameterType t) { return t == ParameterType::Bool; }
-bool IsBoolOrTrigger(ParameterType t) { return t == ParameterType::Bool || t == ParameterType::Trigger; }
-bool IsFloat(ParameterType t) { return t == ParameterType::Float; }
-bool IsInt(ParameterType t) { return t == ParameterType::Int; }
+bool IsTrigger(ParameterType t) {
+    return t == ParameterType::Trigger;
+}
+bool IsBool(ParameterType t) {
+    return t == ParameterType::Bool;
+}
+bool IsBoolOrTrigger(ParameterType t) {
+    return t == ParameterType::Bool || t == ParameterType::Trigger;
+}
+bool IsFloat(ParameterType t) {
+    return t == ParameterType::Float;
+}
+bool IsInt(ParameterType t) {
+    return t == ParameterType::Int;
+}
 }  // namespace
 
 void Animator::WarnOnce(const std::string& key, const std::string& message) const {
@@ -96,7 +113,8 @@ int Animator::Param(const std::string& name, bool (*wanted)(ParameterType), cons
         return -1;
     }
     if (!wanted(m->controller().parameters[p].type)) {
-        WarnOnce(std::string(what) + name, std::string(what) + " on \"" + name + "\", which is not of that type");
+        WarnOnce(std::string(what) + name,
+                 std::string(what) + " on \"" + name + "\", which is not of that type");
         return -1;
     }
     return p;
@@ -133,8 +151,8 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::Play(const std::string& stateName, int layer) {
     AnimatorStateMachine* m = Machine();
     if (m && !m->Play(stateName, layer)) {
-        WarnOnce("!" + stateName, "controller \"" + controller + "\" has no state \"" + stateName + "\" on layer " +
-                                      std::to_string(layer));
+        WarnOnce("!" + stateName, "controller \"" + controller + "\" has no state \"" + stateName +
+                                      "\" on layer " + std::to_string(layer));
     }
 }
 
@@ -170,7 +188,11 @@ void Animator::UpdatePose() const {
     const Skeleton* s = Figure();
     if (!m || !s) return;
     if (posed_ && poseVersion_ == m->version()) return;
-    if (!ChainHolds(m, s)) m->EvaluatePose(s->context(), pose_);
+    if (!ChainHolds(m, s)) {
+        m->EvaluatePose(s->context(), pose_);
+    } else if (poseJoints_ != ~0u) {
+        m->EvaluatePose(s->context(), pose_, ~poseJoints_);
+    }
     s->SkinMatrices(pose_, skin_);
     poseVersion_ = m->version();
     posed_ = true;
@@ -184,16 +206,35 @@ bool Animator::ChainHolds(const AnimatorStateMachine* m, const Skeleton* s) cons
 const glm::mat4* Animator::jointSkin(std::size_t joint) const {
     const AnimatorStateMachine* m = Machine();
     const Skeleton* s = Figure();
-    if (!m || !s || (posed_ && poseVersion_ == m->version())) return joint < skin_.size() ? &skin_[joint] : nullptr;
+    if (!m || !s || (posed_ && poseVersion_ == m->version()))
+        return joint < skin_.size() ? &skin_[joint] : nullptr;
     if (joint >= s->jointCount()) return nullptr;
+    // Only the joints a chain reads are posed; what is held on this figure asks for the same
+    // joints every frame, so one evaluation serves them all.
+    const std::uint32_t need = s->HumanChain(joint);
+    chainWanted_ |= need;
     if (!ChainHolds(m, s)) {
-        m->EvaluatePose(s->context(), pose_);
+        m->EvaluatePose(s->context(), pose_, chainWanted_);
+        poseJoints_ = chainWanted_;
         s->BeginChain(chain_);
         chainFigure_ = s;
         chainMachine_ = m;
         chainVersion_ = m->version();
+    } else if (need & ~poseJoints_) {
+        m->EvaluatePose(s->context(), pose_, need & ~poseJoints_);
+        poseJoints_ |= need;
     }
     return &s->ChainSkin(pose_, joint, chain_);
+}
+
+const glm::mat4& Animator::localToWorld() const {
+    const Transform& t = transform();
+    if (worldAt_ != t.version() || worldReparent_ != Transform::reparentVersion()) {
+        world_ = t.localToWorldMatrix();
+        worldAt_ = t.version();
+        worldReparent_ = Transform::reparentVersion();
+    }
+    return world_;
 }
 
 const std::vector<glm::mat4>& Animator::skinMatrices() const {
@@ -207,7 +248,9 @@ void Animator::Awake() {
     Figure();
 }
 
-void Animator::OnEnable() { Engine::Current().GetSystem<AnimatorSystem>().Add(*this); }
+void Animator::OnEnable() {
+    Engine::Current().GetSystem<AnimatorSystem>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (AnimatorSystem* s = Engine::Current().FindSystem<AnimatorSystem>()) s->Remove(*this);

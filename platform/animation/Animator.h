@@ -24,7 +24,7 @@
 namespace tv {
 
 class Animator : public Component {
-public:
+  public:
     std::string controller;  ///< controller file in assets/animators, without ".json"
     std::string mesh;        ///< generated figure mesh (meshes/<mesh>.tvm) the poses drive; empty: no poses
     float speed = 1;         ///< playback speed factor; 0 holds every state
@@ -61,6 +61,10 @@ public:
     /// figure holds reads a joint or two, and headless nothing reads the rest.
     const glm::mat4* jointSkin(std::size_t joint) const;
 
+    /// transform().localToWorldMatrix() (the same value), kept while the figure holds still: the
+    /// joints it holds things on read it one by one.
+    const glm::mat4& localToWorld() const;
+
     /// One evaluation of the state machine (the animator system calls it at step 6).
     void Evaluate(double dt);
 
@@ -68,7 +72,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct TypeDescriber<Animator>;  // the field table (TV_COMPONENT without the heavy header)
     friend class AnimatorSystem;
 
@@ -93,6 +97,11 @@ private:
     mutable std::uint64_t chainVersion_ = 0;
     mutable const Skeleton* chainFigure_ = nullptr;  // null: no pose kept
     mutable const AnimatorStateMachine* chainMachine_ = nullptr;
+    mutable std::uint32_t poseJoints_ = 0;   // the HumanJoints pose_ holds
+    mutable std::uint32_t chainWanted_ = 0;  // the HumanJoints jointSkin has needed so far
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint32_t worldAt_ = 0;  // transform version world_ is of (0: none)
+    mutable std::uint64_t worldReparent_ = 0;
     mutable std::vector<std::string> warned_;
     std::size_t systemIndex_ = static_cast<std::size_t>(-1);
 };

@@ -1,7 +1,10 @@
 #include "platform/animation/AnimatorStateMachine.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/MathUtil.h"
 
@@ -15,19 +18,70 @@ struct Sample {
     std::uint32_t joints = 0;
 };
 
+// The last few samples made: figures that came together (a wave of zombies) play the same
+// clips at the same times, and a clip is a function of its time and the figure's proportions.
+struct KeptSample {
+    PoseClipFn clip = nullptr;
+    float n = 0;
+    ClipContext ctx;
+    Sample sample;
+};
+constexpr std::size_t kKeptSamples = 16;
+
+// Bitwise, as the times are: the clip sees exactly these numbers.
+bool SameContext(const ClipContext& a, const ClipContext& b) {
+    static_assert(sizeof(ClipContext) == 19 * sizeof(float), "ClipContext is compared as plain floats");
+    return std::memcmp(&a, &b, sizeof(ClipContext)) == 0;
+}
+
 void SampleState(const AnimatorState& s, double time, const ClipContext& ctx, Sample& out) {
-    out.pose = Pose();
-    out.joints = 0;
-    if (!s.clip) return;
+    if (!s.clip) {
+        out.pose = Pose();
+        out.joints = 0;
+        return;
+    }
     double n = time / s.length;
     n = s.loop ? n - std::floor(n) : std::clamp(n, 0.0, 1.0);
-    s.clip->pose(static_cast<float>(n), ctx, out.pose);
+    const float t = static_cast<float>(n);
+    thread_local std::array<KeptSample, kKeptSamples> kept;
+    thread_local std::size_t next = 0;
+    for (const KeptSample& k : kept) {
+        if (k.clip == s.clip->pose && std::bit_cast<std::uint32_t>(k.n) == std::bit_cast<std::uint32_t>(t) &&
+            SameContext(k.ctx, ctx)) {
+            out.pose = k.sample.pose;
+            out.joints = s.clip->joints;
+            return;
+        }
+    }
+    out.pose = Pose();
+    s.clip->pose(t, ctx, out.pose);
     out.joints = s.clip->joints;
+    KeptSample& k = kept[next];
+    next = (next + 1) % kKeptSamples;
+    k.clip = s.clip->pose;
+    k.n = t;
+    k.ctx = ctx;
+    k.sample = out;
 }
 }  // namespace
 
 AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller)
     : controller_(std::move(controller)) {
+    leaving_.resize(controller_->layers.size());
+    for (std::size_t li = 0; li < controller_->layers.size(); ++li) {
+        const AnimatorLayer& layer = controller_->layers[li];
+        leaving_[li].resize(layer.states.size());
+        for (std::size_t ti = 0; ti < layer.transitions.size(); ++ti) {
+            const AnimatorTransition& t = layer.transitions[ti];
+            for (std::size_t si = 0; si < layer.states.size(); ++si) {
+                const int state = static_cast<int>(si);
+                const bool leaves = t.from.empty()
+                                        ? t.to != state || t.canTransitionToSelf
+                                        : std::find(t.from.begin(), t.from.end(), state) != t.from.end();
+                if (leaves) leaving_[li][si].push_back(static_cast<int>(ti));
+            }
+        }
+    }
     Reset();
 }
 
@@ -44,12 +98,24 @@ void AnimatorStateMachine::Reset() {
     ++version_;
 }
 
-void AnimatorStateMachine::SetFloat(int p, float v) { values_[p].f = v; }
-void AnimatorStateMachine::SetInt(int p, int v) { values_[p].i = v; }
-void AnimatorStateMachine::SetBool(int p, bool v) { values_[p].b = v; }
-float AnimatorStateMachine::GetFloat(int p) const { return values_[p].f; }
-int AnimatorStateMachine::GetInt(int p) const { return values_[p].i; }
-bool AnimatorStateMachine::GetBool(int p) const { return values_[p].b; }
+void AnimatorStateMachine::SetFloat(int p, float v) {
+    values_[p].f = v;
+}
+void AnimatorStateMachine::SetInt(int p, int v) {
+    values_[p].i = v;
+}
+void AnimatorStateMachine::SetBool(int p, bool v) {
+    values_[p].b = v;
+}
+float AnimatorStateMachine::GetFloat(int p) const {
+    return values_[p].f;
+}
+int AnimatorStateMachine::GetInt(int p) const {
+    return values_[p].i;
+}
+bool AnimatorStateMachine::GetBool(int p) const {
+    return values_[p].b;
+}
 
 bool AnimatorStateMachine::ConditionHolds(const AnimatorCondition& c) const {
     const Value& v = values_[c.parameter];
@@ -63,18 +129,24 @@ bool AnimatorStateMachine::ConditionHolds(const AnimatorCondition& c) const {
         case ParameterType::Int: {
             const int x = static_cast<int>(c.value);
             switch (c.op) {
-                case Op::Equals: return v.i == x;
-                case Op::NotEquals: return v.i != x;
-                case Op::Greater: return v.i > x;
-                case Op::Less: return v.i < x;
-                case Op::Set: return false;
+                case Op::Equals:
+                    return v.i == x;
+                case Op::NotEquals:
+                    return v.i != x;
+                case Op::Greater:
+                    return v.i > x;
+                case Op::Less:
+                    return v.i < x;
+                case Op::Set:
+                    return false;
             }
         }
     }
     return false;
 }
 
-bool AnimatorStateMachine::ExitTimeReached(const AnimatorState& s, double before, double now, double exitTime) const {
+bool AnimatorStateMachine::ExitTimeReached(const AnimatorState& s, double before, double now,
+                                           double exitTime) const {
     if (!s.loop || exitTime >= 1) return now + kTimeEpsilon >= exitTime;
     // A looping state offers its exit point once a loop, when the time passes it.
     const double n = std::floor(now - exitTime + kTimeEpsilon);
@@ -83,7 +155,8 @@ bool AnimatorStateMachine::ExitTimeReached(const AnimatorState& s, double before
 
 void AnimatorStateMachine::Fire(LayerRun& run, const AnimatorTransition& t) {
     for (const AnimatorCondition& c : t.conditions) {
-        if (controller_->parameters[c.parameter].type == ParameterType::Trigger) consumed_.push_back(c.parameter);
+        if (controller_->parameters[c.parameter].type == ParameterType::Trigger)
+            consumed_.push_back(c.parameter);
     }
     if (t.duration <= 0) {
         run.state = t.to;
@@ -115,12 +188,8 @@ void AnimatorStateMachine::StepLayer(std::size_t index, double dt) {
         before = std::max(0.0, run.time - step) / cur->length;
     }
     const double now = run.time / cur->length;
-    for (const AnimatorTransition& t : layer.transitions) {
-        if (t.from.empty()) {
-            if (t.to == run.state && !t.canTransitionToSelf) continue;
-        } else if (std::find(t.from.begin(), t.from.end(), run.state) == t.from.end()) {
-            continue;
-        }
+    for (int ti : leaving_[index][run.state]) {
+        const AnimatorTransition& t = layer.transitions[ti];
         if (t.hasExitTime && !ExitTimeReached(*cur, before, now, t.exitTime)) continue;
         bool holds = true;
         for (const AnimatorCondition& c : t.conditions) holds = holds && ConditionHolds(c);
@@ -178,8 +247,11 @@ const std::string& AnimatorStateMachine::currentStateName(int layer) const {
     return controller_->layers[layer].states[layers_[layer].state].name;
 }
 
-void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out) const {
-    out = Pose();
+void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out, std::uint32_t joints) const {
+    for (int j = 0; j < kHumanJointCount; ++j) {
+        if (joints & (1u << j)) out.rotation[j] = glm::quat(1, 0, 0, 0);
+    }
+    out.rootOffset = glm::vec3(0.0f);
     float upper = 1;  // how much the layers above 0 may show: less while layer 0 holds the whole body
     Sample a, b;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
@@ -192,12 +264,13 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out) const
         if (run.next >= 0) {
             sb = &layer.states[run.next];
             SampleState(*sb, run.nextTime, ctx, b);
-            w = run.fadeDuration > 0 ? static_cast<float>(std::min(1.0, run.fadeElapsed / run.fadeDuration)) : 1.0f;
+            w = run.fadeDuration > 0 ? static_cast<float>(std::min(1.0, run.fadeElapsed / run.fadeDuration))
+                                     : 1.0f;
         }
         const float layerWeight = li == 0 ? 1.0f : layer.weight * upper;
         for (int j = 0; j < kHumanJointCount; ++j) {
             const std::uint32_t bit = 1u << j;
-            if (!(layer.mask & bit)) continue;
+            if (!(layer.mask & joints & bit)) continue;
             const bool inA = a.joints & bit, inB = sb && (b.joints & bit);
             float alpha;
             glm::quat r;
@@ -221,7 +294,8 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out) const
             }
         }
         if (li == 0) {
-            out.rootOffset = sb ? a.pose.rootOffset + (b.pose.rootOffset - a.pose.rootOffset) * w : a.pose.rootOffset;
+            out.rootOffset =
+                sb ? a.pose.rootOffset + (b.pose.rootOffset - a.pose.rootOffset) * w : a.pose.rootOffset;
             const float fa = sa.fullBody ? 1.0f : 0.0f, fb = sb && sb->fullBody ? 1.0f : 0.0f;
             upper = 1 - (sb ? fa + (fb - fa) * w : fa);
         }

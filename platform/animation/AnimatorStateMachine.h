@@ -21,15 +21,16 @@ namespace tv {
 
 /// What the game reads of a layer's current state.
 struct AnimatorStateInfo {
-    std::string name;           ///< empty when the animator runs no controller
-    double normalizedTime = 0;  ///< 0 at the start, 1 after one length; keeps counting in loops and after the end
-    double length = 0;          ///< seconds of one pass at the state's speed
+    std::string name;  ///< empty when the animator runs no controller
+    double normalizedTime =
+        0;              ///< 0 at the start, 1 after one length; keeps counting in loops and after the end
+    double length = 0;  ///< seconds of one pass at the state's speed
     bool loop = false;
     bool IsName(const std::string& n) const { return name == n; }
 };
 
 class AnimatorStateMachine {
-public:
+  public:
     explicit AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller);
 
     const AnimatorController& controller() const { return *controller_; }
@@ -57,12 +58,14 @@ public:
     const std::string& currentStateName(int layer = 0) const;
 
     /// Poses every layer, cross-fades included, into `out` (which starts from the rest pose).
-    void EvaluatePose(const ClipContext& ctx, Pose& out) const;
+    /// Only the joints in `joints` (bit per HumanJoint) and the root offset are written; each
+    /// has the value a whole pose gives it.
+    void EvaluatePose(const ClipContext& ctx, Pose& out, std::uint32_t joints = ~0u) const;
 
     /// Changes whenever the state machine moves or is reset, so a pose can be cached.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     struct Value {
         float f = 0;
         int i = 0;
@@ -70,8 +73,8 @@ private:
     };
     struct LayerRun {
         int state = 0;
-        double time = 0;      // seconds into the current state, speed applied
-        int next = -1;        // cross-fade destination
+        double time = 0;  // seconds into the current state, speed applied
+        int next = -1;    // cross-fade destination
         double nextTime = 0;
         double fadeElapsed = 0;
         double fadeDuration = 0;
@@ -87,6 +90,8 @@ private:
     std::vector<Value> values_;
     std::vector<LayerRun> layers_;
     std::vector<int> consumed_;  // triggers to reset after this update's layers
+    // Per layer, per state: the transitions that may leave it, in file order.
+    std::vector<std::vector<std::vector<int>>> leaving_;
     std::uint64_t version_ = 0;
 };
 

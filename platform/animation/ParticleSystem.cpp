@@ -76,7 +76,9 @@ struct PresetFile {
     Json values;
     std::string error;
 };
-std::string PresetPath(const std::string& name) { return Resources::AssetDir() + "/particles/" + name + ".json"; }
+std::string PresetPath(const std::string& name) {
+    return Resources::AssetDir() + "/particles/" + name + ".json";
+}
 
 const PresetFile& LoadPreset(const std::string& name) {
     static std::map<std::string, PresetFile> cache;
@@ -141,17 +143,21 @@ void ParticleSystem::Play() {
     playing_ = emitting_ = true;
     cycleTime_ = 0;
     pending_ = 0;
-    const std::uint64_t base = randomSeed != 0 ? static_cast<std::uint64_t>(randomSeed) : NameHash(gameObject().name);
+    const std::uint64_t base =
+        randomSeed != 0 ? static_cast<std::uint64_t>(randomSeed) : NameHash(gameObject().name);
     rng_ = base ^ (0xD1B54A32D192ED03ull * ++plays_);
 }
 
 void ParticleSystem::Stop() {
     emitting_ = false;
-    if (live_.empty()) playing_ = false;
+    if (alive_ == 0) playing_ = false;
 }
 
 void ParticleSystem::Clear() {
     live_.clear();
+    alive_ = 0;
+    timed_ = 0;
+    nextDeath_ = UINT32_MAX;
     steps_.clear();
     view_.clear();
     viewStale_ = false;
@@ -159,16 +165,19 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    const Transform& tr = transform();
-    const glm::vec3 origin = tr.position();
-    const glm::quat rot = tr.rotation();
     const bool sphere = shape == "sphere";
     if (!sphere && shape != "cone" && !warnedShape_) {
         warnedShape_ = true;
         Log::Warning("ParticleSystem on \"" + gameObject().path() + "\": shape \"" + shape +
                      "\" is not \"cone\" or \"sphere\"; emitting as a cone");
     }
-    for (int n = 0; n < count && static_cast<int>(live_.size()) < maxParticles; ++n) {
+    // Most frames of a steady rate emit nothing.
+    if (count <= 0 || static_cast<int>(alive_) >= maxParticles) return;
+    const Transform& tr = transform();
+    const glm::vec3 origin = tr.position();
+    const glm::quat rot = tr.rotation();
+    const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
+    for (int n = 0; n < count && static_cast<int>(alive_) < maxParticles; ++n) {
         glm::vec3 pos, dir;
         if (sphere) {
             // Uniform in the ball: direction on the sphere, radius by the cube root.
@@ -177,7 +186,6 @@ void ParticleSystem::Emit(int count) {
             dir = glm::vec3(r * std::cos(a), r * std::sin(a), z);
             pos = dir * (radius * std::cbrt(Next()));
         } else {
-            const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
             const float c = 1 - (1 - cosMax) * Next(), a = 6.2831853f * Next();
             const float s = std::sqrt(std::max(0.0f, 1 - c * c));
             dir = glm::vec3(s * std::cos(a), s * std::sin(a), c);
@@ -195,7 +203,27 @@ void ParticleSystem::Emit(int count) {
         p.age = 0;
         p.lifetime = std::max(1e-3f, Between(startLifetime));
         p.moved = static_cast<std::uint32_t>(steps_.size());
+        p.timed = true;
+        p.born = p.dies = tick_;
+        if (tableDt_ != 0) {
+            // The first step whose age reaches the lifetime (the table grows as far as needed;
+            // a lifetime too long for it, or one the sums never reach, is kept by the particle).
+            constexpr std::size_t kMostSteps = 1u << 16;
+            while (ages_.back() < p.lifetime && ages_.size() < kMostSteps) {
+                const float next = ages_.back() + tableDt_;
+                if (!(next > ages_.back())) break;
+                ages_.push_back(next);
+            }
+            if (ages_.back() >= p.lifetime) {
+                const auto k = std::lower_bound(ages_.begin(), ages_.end(), p.lifetime) - ages_.begin();
+                p.timed = false;
+                p.dies = tick_ + static_cast<std::uint32_t>(k);
+                nextDeath_ = std::min(nextDeath_, p.dies);
+            }
+        }
+        if (p.timed) ++timed_;
         live_.push_back(p);
+        ++alive_;
     }
 }
 
@@ -205,18 +233,12 @@ void ParticleSystem::Simulate(double dt) {
     const float fdt = static_cast<float>(dt);
     const float damping = std::max(0.0f, 1 - drag * fdt);
     const glm::vec3 gravity(0, -kGravity * gravityModifier, 0);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Live& p = live_[i];
-        p.age += fdt;
-        if (p.age >= p.lifetime) continue;
-        if (kept != i) live_[kept] = p;
-        ++kept;
-    }
-    live_.resize(kept);
-    if (live_.empty()) {
+    Age(fdt);
+    if (alive_ == 0) {
+        live_.clear();
         steps_.clear();
     } else {
+        if (live_.size() - alive_ > std::max<std::size_t>(alive_, 32)) DropDead();
         steps_.push_back({gravity, fdt, damping});
         if (steps_.size() >= kMostOwed) CatchUp();
     }
@@ -248,8 +270,42 @@ void ParticleSystem::Simulate(double dt) {
             }
         } while (remaining > 1e-12);
     }
-    if (!emitting_ && live_.empty()) playing_ = false;
+    if (!emitting_ && alive_ == 0) playing_ = false;
     viewStale_ = true;
+}
+
+void ParticleSystem::Retable(float dt) {
+    for (Live& p : live_) {
+        if (p.timed) continue;
+        p.age = AgeOf(p);
+        p.timed = true;
+        ++timed_;
+    }
+    ages_.assign(1, 0.0f);
+    tableDt_ = dt;
+    tick_ = 0;
+    nextDeath_ = UINT32_MAX;
+}
+
+void ParticleSystem::Age(float dt) {
+    if (dt == 0) return;  // age + 0 is age: nothing dies
+    if (dt != tableDt_) Retable(dt);
+    ++tick_;
+    if (timed_ == 0 && tick_ < nextDeath_) return;
+    nextDeath_ = UINT32_MAX;
+    for (Live& p : live_) {
+        if (p.timed) {
+            if (p.age >= p.lifetime) continue;  // died in an earlier frame
+            p.age += dt;
+            if (p.age >= p.lifetime) --alive_, --timed_;
+        } else if (p.dies <= tick_) {
+            p.age = AgeOf(p);  // dead from now on: it keeps that age
+            p.timed = true;
+            --alive_;
+        } else {
+            nextDeath_ = std::min(nextDeath_, p.dies);
+        }
+    }
 }
 
 void ParticleSystem::CatchUp() const {
@@ -257,6 +313,7 @@ void ParticleSystem::CatchUp() const {
     // whenever they are looked at.
     const std::uint32_t owed = static_cast<std::uint32_t>(steps_.size());
     for (Live& p : live_) {
+        if (p.timed && p.age >= p.lifetime) continue;  // a particle that died unseen is never moved
         for (std::uint32_t k = p.moved; k < owed; ++k) {
             const Motion& m = steps_[k];
             p.velocity = (p.velocity + m.gravity * m.dt) * m.damping;
@@ -268,13 +325,20 @@ void ParticleSystem::CatchUp() const {
     steps_.clear();
 }
 
+void ParticleSystem::DropDead() const {
+    live_.erase(std::remove_if(live_.begin(), live_.end(),
+                               [](const Live& p) { return p.timed && p.age >= p.lifetime; }),
+                live_.end());
+}
+
 void ParticleSystem::RebuildView() const {
     viewStale_ = false;
     CatchUp();
+    DropDead();
     view_.resize(live_.size());
     for (std::size_t i = 0; i < live_.size(); ++i) {
         const Live& p = live_[i];
-        const float u = p.age / p.lifetime;
+        const float u = AgeOf(p) / p.lifetime;
         Particle& v = view_[i];
         v.position = p.position;
         v.size = p.size * KeyAt(sizeOverLifetime, u, 1.0f);
@@ -283,7 +347,9 @@ void ParticleSystem::RebuildView() const {
     }
 }
 
-void ParticleSystem::Awake() { ApplyPreset(); }
+void ParticleSystem::Awake() {
+    ApplyPreset();
+}
 
 namespace {
 std::vector<Handle<ParticleSystem>>& EnabledList() {
@@ -294,7 +360,8 @@ std::vector<Handle<ParticleSystem>>& EnabledList() {
 
 const std::vector<Handle<ParticleSystem>>& ParticleSystem::Enabled() {
     auto& list = EnabledList();
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<ParticleSystem>& h) { return !h; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Handle<ParticleSystem>& h) { return !h; }),
+               list.end());
     return list;
 }
 
@@ -306,7 +373,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     auto& list = EnabledList();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Handle<ParticleSystem>& h) { return h == this || !h; }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Handle<ParticleSystem>& h) { return h == this || !h; }),
                list.end());
     emitting_ = false;
     Clear();

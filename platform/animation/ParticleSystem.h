@@ -1,8 +1,8 @@
 #pragma once
 // ParticleSystem: emits, moves and ages particles in world space, for the renderer to draw as
-// camera-facing quads (platform/render/ParticleDrawing reads Enabled()). Simulated once a frame in LateUpdate by Time::deltaTime (so it holds at
-// time scale 0), with its own seeded generator: the same run gives the same particles, headless
-// or in a window, and emitting never disturbs the game's random sequence.
+// camera-facing quads (platform/render/ParticleDrawing reads Enabled()). Simulated once a frame in LateUpdate
+// by Time::deltaTime (so it holds at time scale 0), with its own seeded generator: the same run gives the
+// same particles, headless or in a window, and emitting never disturbs the game's random sequence.
 //
 // Play starts an emission cycle of `duration` seconds (repeated while `looping`): a steady
 // `rateOverTime` plus `bursts`. Stop ends emission; the particles already out live on, and
@@ -22,7 +22,7 @@
 namespace tv {
 
 class ParticleSystem : public Component {
-public:
+  public:
     /// One live particle as the renderer draws it.
     struct Particle {
         glm::vec3 position{0.0f};  ///< world space, metres
@@ -31,28 +31,29 @@ public:
         float rotation = 0;        ///< about the view axis, degrees
     };
 
-    std::string preset;                ///< assets/particles/<preset>.json; empty: none
+    std::string preset;  ///< assets/particles/<preset>.json; empty: none
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5;                ///< seconds of one emission cycle
-    float rateOverTime = 10;           ///< particles per second while emitting
-    std::vector<glm::vec2> bursts;     ///< (seconds into the cycle, particle count)
-    glm::vec2 startLifetime{5, 5};     ///< seconds, min and max
-    glm::vec2 startSpeed{5, 5};        ///< metres per second along the emission direction, min and max
-    glm::vec2 startSize{1, 1};         ///< metres, min and max
-    glm::vec2 startRotation{0, 0};     ///< degrees, min and max
-    glm::vec2 rotationSpeed{0, 0};     ///< degrees per second, min and max
-    glm::vec4 startColor{1, 1, 1, 1};  ///< RGBA; each particle takes a colour between this
-    glm::vec4 startColor2{1, 1, 1, 1}; ///< and this
-    std::vector<glm::vec4> colorOverLifetime;  ///< evenly spaced keys multiplying the start colour; empty: none
-    std::vector<float> sizeOverLifetime;       ///< evenly spaced keys multiplying the start size; empty: none
-    float gravityModifier = 0;         ///< × 9.81 m/s² downwards
-    float drag = 0;                    ///< fraction of its speed a particle loses per second
-    std::string shape = "cone";        ///< "cone" (opening along the object's +z) or "sphere"
-    float angle = 25;                  ///< cone half-angle, degrees
-    float radius = 1;                  ///< cone base or sphere radius, metres
+    float duration = 5;                 ///< seconds of one emission cycle
+    float rateOverTime = 10;            ///< particles per second while emitting
+    std::vector<glm::vec2> bursts;      ///< (seconds into the cycle, particle count)
+    glm::vec2 startLifetime{5, 5};      ///< seconds, min and max
+    glm::vec2 startSpeed{5, 5};         ///< metres per second along the emission direction, min and max
+    glm::vec2 startSize{1, 1};          ///< metres, min and max
+    glm::vec2 startRotation{0, 0};      ///< degrees, min and max
+    glm::vec2 rotationSpeed{0, 0};      ///< degrees per second, min and max
+    glm::vec4 startColor{1, 1, 1, 1};   ///< RGBA; each particle takes a colour between this
+    glm::vec4 startColor2{1, 1, 1, 1};  ///< and this
+    std::vector<glm::vec4>
+        colorOverLifetime;                ///< evenly spaced keys multiplying the start colour; empty: none
+    std::vector<float> sizeOverLifetime;  ///< evenly spaced keys multiplying the start size; empty: none
+    float gravityModifier = 0;            ///< × 9.81 m/s² downwards
+    float drag = 0;                       ///< fraction of its speed a particle loses per second
+    std::string shape = "cone";           ///< "cone" (opening along the object's +z) or "sphere"
+    float angle = 25;                     ///< cone half-angle, degrees
+    float radius = 1;                     ///< cone base or sphere radius, metres
     int maxParticles = 1000;
-    int randomSeed = 0;                ///< 0: taken from the object's name
+    int randomSeed = 0;  ///< 0: taken from the object's name
 
     void Play();
     void Stop();
@@ -60,7 +61,7 @@ public:
     /// True from Play until emission has ended and the last particle has died.
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return emitting_; }
-    std::size_t particleCount() const { return live_.size(); }
+    std::size_t particleCount() const { return alive_; }
     /// The live particles, oldest first (updated once a frame; worked out when first asked for,
     /// so headless runs that draw nothing never pay for it: their motion is owed until then, and
     /// a particle that dies unseen is never moved).
@@ -79,13 +80,15 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     struct Live {
         glm::vec3 position, velocity;
         glm::vec4 color;
         float size, rotation, spin;
-        float age, lifetime;
-        std::uint32_t moved;  // steps_[0, moved) are in its position, velocity and rotation
+        float age, lifetime;       // age: kept by the particle while `timed`, else ages_[tick_ - born]
+        std::uint32_t moved;       // steps_[0, moved) are in its position, velocity and rotation
+        std::uint32_t born, dies;  // ticks, while not `timed`: dies in the step to tick `dies`
+        bool timed;
     };
     /// One frame's motion, owed by the particles alive in it.
     struct Motion {
@@ -96,6 +99,12 @@ private:
     static constexpr std::size_t kMostOwed = 240;  // frames of motion kept owed before it is paid
 
     void CatchUp() const;
+    void DropDead() const;
+    /// Steps every particle's age by dt, as `age += dt` each would; true for the dead.
+    void Age(float dt);
+    float AgeOf(const Live& p) const { return p.timed ? p.age : ages_[tick_ - p.born]; }
+    /// Hands the particles that age by the table their ages, and starts a table for dt.
+    void Retable(float dt);
 
     void ApplyPreset();
     void Emit(int count);
@@ -103,15 +112,27 @@ private:
     float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Next(); }
     void RebuildView() const;
 
+    /// Dead or alive, in the order they were emitted: the dead (age ≥ lifetime) are dropped a
+    /// batch at a time, not one by one with every later particle moved down.
     mutable std::vector<Live> live_;
-    mutable std::vector<Motion> steps_;  // owed motion, oldest first
+    std::size_t alive_ = 0;
+    // While frames step by one dt, every particle born in one has the age ages_[k] k steps
+    // later (the same sums of the same numbers): its death step is known at birth, and the
+    // frames between deaths touch no particle. A frame of another dt ends the table; the
+    // particles then keep their own ages. Frames of no time change no age.
+    std::vector<float> ages_{0.0f};
+    float tableDt_ = 0;                     // 0: no table; particles born now keep their own age
+    std::uint32_t tick_ = 0;                // steps of tableDt_ since the table began
+    std::uint32_t nextDeath_ = UINT32_MAX;  // no tabled particle dies before this tick
+    std::size_t timed_ = 0;                 // live particles that keep their own age
+    mutable std::vector<Motion> steps_;     // owed motion, oldest first
     mutable std::vector<Particle> view_;
     mutable bool viewStale_ = false;  // the simulation moved on since view_ was made
     std::string appliedPreset_;
     std::uint64_t rng_ = 0;
     std::uint32_t plays_ = 0;
-    double cycleTime_ = 0;   // seconds into the current emission cycle
-    double pending_ = 0;     // fractional particles owed by the steady rate
+    double cycleTime_ = 0;  // seconds into the current emission cycle
+    double pending_ = 0;    // fractional particles owed by the steady rate
     bool playing_ = false;
     bool emitting_ = false;
     bool warnedShape_ = false;

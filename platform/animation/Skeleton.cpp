@@ -30,6 +30,7 @@ Skeleton::Skeleton(const std::vector<MeshJoint>& joints) {
         j.human = h == kHumanJointCount ? -1 : h;
         j.rest = m.restPosition;
         j.offset = m.parent < 0 ? m.restPosition : m.restPosition - joints[m.parent].restPosition;
+        j.chain = (m.parent < 0 ? 0u : joints_[m.parent].chain) | (j.human >= 0 ? 1u << j.human : 0u);
         joints_.push_back(j);
     }
     auto rest = [&](HumanJoint h) -> const glm::vec3* {
@@ -41,7 +42,8 @@ Skeleton::Skeleton(const std::vector<MeshJoint>& joints) {
     const glm::vec3* hips = rest(kHips);
     if (hips) context_.hipsHeight = hips->y;
     auto leg = [&](HumanJoint upper, ClipContext::Leg& out) {
-        const glm::vec3 *hip = rest(upper), *knee = rest(HumanJoint(upper + 1)), *ankle = rest(HumanJoint(upper + 2));
+        const glm::vec3 *hip = rest(upper), *knee = rest(HumanJoint(upper + 1)),
+                        *ankle = rest(HumanJoint(upper + 2));
         if (!hips || !hip || !knee || !ankle) return;
         out = {*hip - *hips, *knee - *hip, *ankle - *knee};
     };
@@ -68,9 +70,8 @@ std::shared_ptr<const Skeleton> Skeleton::ForMesh(const std::string& meshName) {
     return s;
 }
 
-void Skeleton::PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
-                         const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position,
-                         glm::mat4& skin) {
+void Skeleton::PlaceJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
+                          const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position) {
     const glm::quat local = j.human >= 0 ? pose.rotation[j.human] : glm::quat(1, 0, 0, 0);
     if (!parentRotation) {
         rotation = local;
@@ -79,10 +80,20 @@ void Skeleton::PoseJoint(const Joint& j, const Pose& pose, const glm::quat* pare
         rotation = *parentRotation * local;
         position = *parentPosition + *parentRotation * j.offset;
     }
+}
+
+glm::mat4 Skeleton::SkinOf(const Joint& j, const glm::quat& rotation, const glm::vec3& position) {
     // pose × inverse rest: rotate about the joint, then carry it to its posed place.
     glm::mat4 m = glm::mat4_cast(rotation);
     m[3] = glm::vec4(position - rotation * j.rest, 1.0f);
-    skin = m;
+    return m;
+}
+
+void Skeleton::PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
+                         const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position,
+                         glm::mat4& skin) {
+    PlaceJoint(j, pose, parentRotation, parentPosition, rotation, position);
+    skin = SkinOf(j, rotation, position);
 }
 
 void Skeleton::SkinMatrices(const Pose& pose, std::vector<glm::mat4>& out) const {
@@ -104,14 +115,22 @@ void Skeleton::BeginChain(Chain& chain) const {
     chain.done.assign(joints_.size(), 0);
 }
 
+void Skeleton::ChainPlace(const Pose& pose, std::size_t joint, Chain& chain) const {
+    if (chain.done[joint]) return;
+    const Joint& j = joints_[joint];
+    const bool root = j.parent < 0;
+    if (!root) ChainPlace(pose, static_cast<std::size_t>(j.parent), chain);
+    PlaceJoint(j, pose, root ? nullptr : &chain.rotation[j.parent],
+               root ? nullptr : &chain.position[j.parent], chain.rotation[joint], chain.position[joint]);
+    chain.done[joint] = kPlaced;
+}
+
 const glm::mat4& Skeleton::ChainSkin(const Pose& pose, std::size_t joint, Chain& chain) const {
-    if (!chain.done[joint]) {
-        const Joint& j = joints_[joint];
-        const bool root = j.parent < 0;
-        if (!root) ChainSkin(pose, static_cast<std::size_t>(j.parent), chain);
-        PoseJoint(j, pose, root ? nullptr : &chain.rotation[j.parent], root ? nullptr : &chain.position[j.parent],
-                  chain.rotation[joint], chain.position[joint], chain.skin[joint]);
-        chain.done[joint] = 1;
+    // The joints it hangs from are placed, not skinned: nothing may ask for their matrices.
+    if (chain.done[joint] != kSkinned) {
+        ChainPlace(pose, joint, chain);
+        chain.skin[joint] = SkinOf(joints_[joint], chain.rotation[joint], chain.position[joint]);
+        chain.done[joint] = kSkinned;
     }
     return chain.skin[joint];
 }
@@ -120,7 +139,8 @@ void Skeleton::JointPositions(const Pose& pose, std::vector<glm::vec3>& out) con
     std::vector<glm::mat4> skin;
     SkinMatrices(pose, skin);
     out.resize(joints_.size());
-    for (std::size_t i = 0; i < joints_.size(); ++i) out[i] = glm::vec3(skin[i] * glm::vec4(joints_[i].rest, 1.0f));
+    for (std::size_t i = 0; i < joints_.size(); ++i)
+        out[i] = glm::vec3(skin[i] * glm::vec4(joints_[i].rest, 1.0f));
 }
 
 }  // namespace tv

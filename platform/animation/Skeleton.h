@@ -25,7 +25,7 @@ struct ClipContext {
 };
 
 class Skeleton {
-public:
+  public:
     /// From a mesh's joint list (parents first, rest positions in model space). Joints whose
     /// names are not human joints follow their parent.
     explicit Skeleton(const std::vector<MeshJoint>& joints);
@@ -46,24 +46,37 @@ public:
         std::vector<glm::quat> rotation;  ///< model space, per worked-out joint
         std::vector<glm::vec3> position;  ///< model space, metres
         std::vector<glm::mat4> skin;
-        std::vector<std::uint8_t> done;
+        std::vector<std::uint8_t> done;  ///< per joint: nothing yet, placed, or skinned too
     };
     /// Empties `chain` for a new pose.
     void BeginChain(Chain& chain) const;
     /// SkinMatrices(pose)[joint] (the same value), working out only that joint and its ancestors
     /// not yet in `chain`. `joint` < jointCount().
     const glm::mat4& ChainSkin(const Pose& pose, std::size_t joint, Chain& chain) const;
+    /// Bit per HumanJoint whose pose rotation moves mesh joint `joint` (its own and those of
+    /// the joints it hangs from): what ChainSkin(joint) reads of a pose besides its root offset.
+    std::uint32_t HumanChain(std::size_t joint) const { return joints_[joint].chain; }
     /// Model-space position of each mesh joint in this pose.
     void JointPositions(const Pose& pose, std::vector<glm::vec3>& out) const;
 
-private:
+  private:
     struct Joint {
         int parent;
-        int human;              // HumanJoint, or -1
-        glm::vec3 rest;         // model space
-        glm::vec3 offset;       // from the parent's rest position (the root: from the origin)
+        int human;            // HumanJoint, or -1
+        glm::vec3 rest;       // model space
+        glm::vec3 offset;     // from the parent's rest position (the root: from the origin)
+        std::uint32_t chain;  // HumanChain
     };
-    /// One joint posed under its parent's posed rotation and position (null for the root).
+    static constexpr std::uint8_t kPlaced = 1, kSkinned = 2;  // Chain::done
+
+    /// One joint's model-space rotation and position under its parent's (null for the root).
+    static void PlaceJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
+                           const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position);
+    /// The skin matrix of a placed joint.
+    static glm::mat4 SkinOf(const Joint& j, const glm::quat& rotation, const glm::vec3& position);
+    /// Places a chain's joint and those it hangs from.
+    void ChainPlace(const Pose& pose, std::size_t joint, Chain& chain) const;
+    /// PlaceJoint, then SkinOf.
     static void PoseJoint(const Joint& j, const Pose& pose, const glm::quat* parentRotation,
                           const glm::vec3* parentPosition, glm::quat& rotation, glm::vec3& position,
                           glm::mat4& skin);

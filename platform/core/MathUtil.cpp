@@ -8,11 +8,29 @@
 
 namespace tv::math {
 
+namespace {
+// The sine and cosine of half an angle, as glm::angleAxis takes them; a zero angle skips both
+// (sin(±0) is ±0, cos(±0) is 1): pose clips turn most joints about one axis only.
+inline void HalfTurn(float radians, float& s, float& c) {
+    const float half = radians * 0.5f;
+    if (half == 0.0f) {
+        s = half;
+        c = 1.0f;
+    } else {
+        s = std::sin(half);
+        c = std::cos(half);
+    }
+}
+}  // namespace
+
 glm::quat Euler(const glm::vec3& d) {
-    // Never glm::quat(vec3): it applies another order.
-    return glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0)) *
-           glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) *
-           glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+    // Never glm::quat(vec3): it applies another order. These are glm::angleAxis's values.
+    float sx, cx, sy, cy, sz, cz;
+    HalfTurn(glm::radians(d.x), sx, cx);
+    HalfTurn(glm::radians(d.y), sy, cy);
+    HalfTurn(glm::radians(d.z), sz, cz);
+    return glm::quat(cy, glm::vec3(0, 1, 0) * sy) * glm::quat(cx, glm::vec3(1, 0, 0) * sx) *
+           glm::quat(cz, glm::vec3(0, 0, 1) * sz);
 }
 
 float WrapDegrees(float degrees) {
@@ -74,9 +92,13 @@ glm::quat RotateTowards(const glm::quat& a, const glm::quat& b, float maxDegrees
     return SlerpUnclamped(a, b, std::min(1.0f, maxDegrees / angle));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
@@ -97,8 +119,12 @@ float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * Clamp01(t); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 float DeltaAngle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);

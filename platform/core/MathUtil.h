@@ -8,7 +8,9 @@ namespace tv::math {
 
 /// Rotation from Euler angles in degrees, applied about z, then x, then y (q = qY·qX·qZ).
 glm::quat Euler(const glm::vec3& degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 /// Euler angles in degrees of a rotation, each in [0, 360).
 glm::vec3 ToEuler(const glm::quat& q);
 /// Rotation whose forward (+z) is `forward` and whose up leans to `up`; identity for a zero
@@ -28,7 +30,7 @@ float MoveTowards(float current, float target, float maxDelta);
 /// Rotation turning direction `from` onto direction `to` along the shortest arc.
 glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
 float Clamp01(float v);
-float Lerp(float a, float b, float t);  ///< t clamped to [0, 1]
+float Lerp(float a, float b, float t);                            ///< t clamped to [0, 1]
 glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t);  ///< t clamped to [0, 1]
 /// Wraps degrees into [0, 360).
 float WrapDegrees(float degrees);

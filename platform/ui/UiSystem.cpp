@@ -22,7 +22,8 @@ bool Handles(const Object& o) {
 // The first object from `start` up through its parents with an enabled handler of I.
 template <class I>
 Object* HandlerObject(Object* start) {
-    for (Object* o = start; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
+    for (Object* o = start; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) {
         if (Handles<I>(*o)) return o;
     }
     return nullptr;
@@ -67,8 +68,9 @@ const UiFrame& UiSystem::Layout() {
         std::vector<int> order;
     };
     std::vector<Root> roots;
-    canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(), [](const Handle<Canvas>& h) { return !h; }),
-                    canvases_.end());
+    canvases_.erase(
+        std::remove_if(canvases_.begin(), canvases_.end(), [](const Handle<Canvas>& h) { return !h; }),
+        canvases_.end());
     for (const auto& h : canvases_) {
         Canvas* c = h.get();
         if (c->isActiveAndEnabled() && c->isRootCanvas() && !c->inWorld()) {
@@ -117,6 +119,14 @@ Object* UiSystem::Raycast(glm::vec2 screenPoint) {
     return RaycastLaidOut(screenPoint);
 }
 
+Object* UiSystem::RaycastFrame(glm::vec2 screenPoint) {
+    if (!laidOut_) {
+        Layout();
+        laidOut_ = true;
+    }
+    return RaycastLaidOut(screenPoint);
+}
+
 Object* UiSystem::RaycastLaidOut(glm::vec2 screenPoint) const {
     for (auto c = frame_.canvases.rbegin(); c != frame_.canvases.rend(); ++c) {
         for (std::size_t i = c->first + c->count; i-- > c->first;) {
@@ -140,12 +150,17 @@ UiSystem::Pointer* UiSystem::Find(int id) {
     return nullptr;
 }
 
-const UiSystem::Pointer* UiSystem::Find(int id) const { return const_cast<UiSystem*>(this)->Find(id); }
+const UiSystem::Pointer* UiSystem::Find(int id) const {
+    return const_cast<UiSystem*>(this)->Find(id);
+}
 
 void UiSystem::BeginFrame() {
-    Layout();
-    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.ended; }),
-                    pointers_.end());
+    // Laid out when a touch first needs it: nothing before that can move the UI, and most
+    // frames (every one of a headless run without touches) need none.
+    laidOut_ = false;
+    pointers_.erase(
+        std::remove_if(pointers_.begin(), pointers_.end(), [](const Pointer& p) { return p.ended; }),
+        pointers_.end());
     // A copy: handlers may queue input or load things while this runs.
     const std::vector<Touch> touches = Input::touches();
     for (const Touch& t : touches) {
@@ -153,7 +168,8 @@ void UiSystem::BeginFrame() {
             case TouchPhase::Began:
                 // A press whose end never came ends now, before the new one.
                 if (Pointer* old = Find(t.fingerId)) Up(*old, t);
-                pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == t.fingerId; }),
+                pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                               [&](const Pointer& p) { return p.id == t.fingerId; }),
                                 pointers_.end());
                 Down(t);
                 break;
@@ -175,7 +191,8 @@ void UiSystem::BeginFrame() {
     }
     // Fingers that vanished without an end (input was reset) are dropped quietly.
     for (Pointer& p : pointers_) {
-        bool seen = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.id; });
+        bool seen =
+            std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.id; });
         if (!seen) p.ended = true;
     }
 }
@@ -184,7 +201,7 @@ void UiSystem::Down(const Touch& t) {
     Pointer p;
     p.id = t.fingerId;
     p.position = p.pressPosition = t.position;
-    Object* hit = RaycastLaidOut(t.position);
+    Object* hit = RaycastFrame(t.position);
     p.overUi = hit != nullptr;
     Object* press = HandlerObject<PointerDownHandler>(hit);
     p.press = press ? press : HandlerObject<PointerUpHandler>(hit);
@@ -200,14 +217,14 @@ void UiSystem::Move(Pointer& p, const Touch& t) {
     if (t.deltaPosition == glm::vec2(0.0f)) return;
     Object* drag = p.drag.get();
     if (!drag) return;
-    const PointerEventData e = EventFor(p, t, RaycastLaidOut(t.position));
+    const PointerEventData e = EventFor(p, t, RaycastFrame(t.position));
     Send<DragHandler>(drag, [&](DragHandler& h) { h.OnDrag(e); });
 }
 
 void UiSystem::Up(Pointer& p, const Touch& t) {
     p.position = t.position;
     p.ended = true;
-    const PointerEventData e = EventFor(p, t, RaycastLaidOut(t.position));
+    const PointerEventData e = EventFor(p, t, RaycastFrame(t.position));
     Send<PointerUpHandler>(p.press.get(), [&](PointerUpHandler& h) { h.OnPointerUp(e); });
 }
 

@@ -36,7 +36,7 @@ struct UiFrame {
 };
 
 class UiSystem : public EngineSystem {
-public:
+  public:
     int order() const override { return -90; }  // after InputSystem (−100)
     void BeginFrame() override;
     void EndFrame() override;
@@ -61,7 +61,7 @@ public:
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
 
-private:
+  private:
     struct Pointer {
         int id = 0;
         glm::vec2 position{0.0f};
@@ -69,7 +69,7 @@ private:
         Handle<Object> press;  // got the down; receives the up
         Handle<Object> drag;   // receives drags
         bool overUi = false;
-        bool ended = false;    // lifted this frame; forgotten at the next
+        bool ended = false;  // lifted this frame; forgotten at the next
     };
     void Down(const Touch& touch);
     void Move(Pointer& p, const Touch& touch);
@@ -81,11 +81,14 @@ private:
     Pointer* Find(int id);
     const Pointer* Find(int id) const;
     Object* RaycastLaidOut(glm::vec2 screenPoint) const;
+    /// RaycastLaidOut over this frame's layout, made at its first use in BeginFrame.
+    Object* RaycastFrame(glm::vec2 screenPoint);
 
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Pointer> pointers_;
     UiFrame frame_;
     UiFrame world_;
+    bool laidOut_ = false;  // frame_ holds this BeginFrame's layout
 };
 
 }  // namespace tv

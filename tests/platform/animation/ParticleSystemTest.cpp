@@ -14,7 +14,7 @@ namespace {
 using tv::ParticleSystem;
 
 class ParticleSystemTest : public EngineTest {
-protected:
+  protected:
     /// A burst of `count` particles living exactly `life` seconds, not looping, not played yet.
     ParticleSystem& MakeBurst(int count, float life, const std::string& name = "Fx") {
         tv::Object& o = Make(name);
@@ -50,6 +50,49 @@ TEST_F(ParticleSystemTest, BurstLivesItsLifetimeThenTheSystemStops) {
     Step(2);
     EXPECT_EQ(p.particleCount(), 0u);
     EXPECT_FALSE(p.isPlaying());
+}
+
+// A particle's age is the sum of the frame times it lived through, added one by one in float;
+// it dies in the frame that sum reaches its lifetime, whatever the frames were: steady, changing
+// or paused. The reference adds them here, frame by frame.
+TEST_F(ParticleSystemTest, AParticleDiesInTheFrameItsSummedAgeReachesItsLifetime) {
+    struct Run {
+        const char* name;
+        std::vector<std::pair<int, double>> frames;  // (count, dt); dt 0: a paused frame
+    };
+    const Run runs[] = {
+        {"Steady", {{200, 1.0 / 60}}},
+        {"FasterHalfway", {{25, 1.0 / 60}, {200, 1.0 / 30}}},
+        {"PausedBetween", {{20, 1.0 / 60}, {5, 0.0}, {200, 1.0 / 60}}},
+        {"ChangingEveryFewFrames", {{7, 1.0 / 60}, {3, 1.0 / 90}, {9, 1.0 / 45}, {4, 0.0}, {200, 1.0 / 50}}},
+    };
+    const float life = 1.3f;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        ParticleSystem& p = MakeBurst(5, life, run.name);
+        p.sizeOverLifetime = {1.0f, 0.0f};  // size 1 - age / lifetime: reads the age back
+        p.Play();
+        dt = 1.0 / 60;
+        Step();  // emits at age 0
+        float age = 0;
+        bool died = false;
+        for (const auto& [count, frameDt] : run.frames) {
+            for (int i = 0; i < count && !died; ++i) {
+                dt = frameDt;
+                age += static_cast<float>(frameDt);
+                Step();
+                died = age >= life;
+                ASSERT_EQ(p.particleCount(), died ? 0u : 5u) << "age " << age;
+                if (!died) {
+                    ASSERT_EQ(p.particles()[4].size, 1.0f - age / life) << "age " << age;
+                }
+            }
+        }
+        EXPECT_TRUE(died);
+        dt = 1.0 / 60;
+        tv::Destroy(&p.gameObject());
+        Step();
+    }
 }
 
 TEST_F(ParticleSystemTest, StopEndsEmissionAndPlayingEndsWithTheLastParticle) {
@@ -273,7 +316,8 @@ TEST_F(ParticleSystemTest, FieldsSetBesidePresetWinAndBadPresetsAreErrors) {
     EXPECT_FALSE(flash->isPlaying());
     EXPECT_EQ(flash->bursts.size(), 1u);
     ASSERT_EQ(ErrorLines().size(), 1u);
-    EXPECT_NE(ErrorLines()[0].find("particles/NoSuchPreset.json: no such particle preset"), std::string::npos);
+    EXPECT_NE(ErrorLines()[0].find("particles/NoSuchPreset.json: no such particle preset"),
+              std::string::npos);
     Ok("call Flash ParticleSystem.Play");
     Step();
     EXPECT_EQ(Ok("get Flash ParticleSystem.particleCount")["value"], 14);

@@ -7,6 +7,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorStateMachine.h"
 #include "platform/animation/ClipMath.h"
 #include "platform/animation/PoseClip.h"
 #include "platform/animation/Skeleton.h"
@@ -34,21 +35,24 @@ TEST(Skeleton, RestPoseSkinsEveryJointWithTheIdentity) {
 // The engine's own clips, on the player's figure.
 class ClipShapes : public ::testing::TestWithParam<ClipShape> {};
 
-TEST_P(ClipShapes, Hold) { EXPECT_TRUE(Holds(GetParam())); }
+TEST_P(ClipShapes, Hold) {
+    EXPECT_TRUE(Holds(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, ClipShapes,
-    ::testing::Values(
-        ClipShape{"WalkLeftFootLeadsFirst", "player", "walk", 0.25f,
-                  [](const Posed& p) { return p["Foot.L"].z > p["Foot.R"].z + 0.3f; }},
-        ClipShape{"WalkRightFootLeadsSecond", "player", "walk", 0.75f,
-                  [](const Posed& p) { return p["Foot.R"].z > p["Foot.L"].z + 0.3f; }},
-        ClipShape{"WalkSwingsTheOppositeArm", "player", "walk", 0.25f,
-                  [](const Posed& p) { return p["Hand.R"].z > p["Hand.L"].z + 0.15f; }},
-        ClipShape{"JumpTucksTheFeetUp", "player", "jump", 0.8f,
-                  [](const Posed& p) { return std::min(p["Foot.L"].y, p["Foot.R"].y) > 0.2f; }},
-        ClipShape{"FallThrowsTheArmsUp", "player", "fall", 0.4f,
-                  [](const Posed& p) { return p["Hand.L"].y > p["Head"].y && p["Hand.R"].y > p["Head"].y; }}),
+    ::testing::Values(ClipShape{"WalkLeftFootLeadsFirst", "player", "walk", 0.25f,
+                                [](const Posed& p) { return p["Foot.L"].z > p["Foot.R"].z + 0.3f; }},
+                      ClipShape{"WalkRightFootLeadsSecond", "player", "walk", 0.75f,
+                                [](const Posed& p) { return p["Foot.R"].z > p["Foot.L"].z + 0.3f; }},
+                      ClipShape{"WalkSwingsTheOppositeArm", "player", "walk", 0.25f,
+                                [](const Posed& p) { return p["Hand.R"].z > p["Hand.L"].z + 0.15f; }},
+                      ClipShape{"JumpTucksTheFeetUp", "player", "jump", 0.8f,
+                                [](const Posed& p) { return std::min(p["Foot.L"].y, p["Foot.R"].y) > 0.2f; }},
+                      ClipShape{"FallThrowsTheArmsUp", "player", "fall", 0.4f,
+                                [](const Posed& p) {
+                                    return p["Hand.L"].y > p["Head"].y && p["Hand.R"].y > p["Head"].y;
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A game's clips join the engine's by name; registering a name again replaces the clip where
@@ -89,9 +93,39 @@ TEST(PoseClipRegistry, FindsRegisteredClipsAndReplacesByName) {
     EXPECT_EQ(p.rootOffset.y, -1);
 }
 
+// Samples are shared between figures that play a clip at the same time; a figure of other
+// proportions, or the clip registered again under its name, must never get another's pose.
+TEST(AnimatorStateMachine, PosesFromTheClipAsItIsNowAndTheFigureItPoses) {
+    RegisterPoseClips(
+        {{"test_hips", [](float t, const ClipContext& c, Pose& p) { p.rootOffset.y = c.hipsHeight * t; },
+          0}});
+    auto controller = std::make_shared<AnimatorController>();
+    AnimatorLayer layer;
+    AnimatorState state;
+    state.name = "Lift";
+    state.clip = FindPoseClip("test_hips");
+    state.loop = true;
+    layer.states.push_back(state);
+    controller->layers.push_back(layer);
+    AnimatorStateMachine a(controller), b(controller);
+    a.Update(0.25);
+    b.Update(0.25);
+    ClipContext tall, small;
+    tall.hipsHeight = 1.0f;
+    small.hipsHeight = 0.5f;
+    Pose pa, pb;
+    a.EvaluatePose(tall, pa);
+    b.EvaluatePose(small, pb);
+    EXPECT_EQ(pa.rootOffset.y, 0.25f);
+    EXPECT_EQ(pb.rootOffset.y, 0.125f) << "same clip, same time, another figure";
+    RegisterPoseClips({{"test_hips", [](float t, const ClipContext&, Pose& p) { p.rootOffset.y = -t; }, 0}});
+    a.EvaluatePose(tall, pa);
+    EXPECT_EQ(pa.rootOffset.y, -0.25f) << "the clip registered again poses";
+}
+
 // Animators on the player figure, through the frame loop.
 class AnimatorPoseTest : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         Animator::evaluatePoses = false;
         EngineTest::TearDown();
@@ -144,6 +178,20 @@ TEST_F(AnimatorPoseTest, OneJointAskedForIsTheWholePosesJoint) {
     EXPECT_EQ(single.skinMatrices(), whole.skinMatrices()) << "the whole pose after single joints";
     single.mesh = "";
     EXPECT_EQ(single.jointSkin(0), nullptr) << "no figure, no joint";
+}
+
+TEST_F(AnimatorPoseTest, TheWholePoseAfterOneJointIsTheWholePose) {
+    // A figure that holds something on one hand is posed for that arm only, until the renderer
+    // asks for the rest.
+    Animator& single = MakePlayer("Single");
+    Animator& whole = MakePlayer("Whole");
+    const int hand = JointIndex(Figure("player"), "Hand.R");
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame == 5) single.SetTrigger("punch"), whole.SetTrigger("punch");
+        Step();
+        ASSERT_NE(single.jointSkin(hand), nullptr);
+        if (frame % 3 == 0) ASSERT_EQ(single.skinMatrices(), whole.skinMatrices()) << "frame " << frame;
+    }
 }
 
 TEST_F(AnimatorPoseTest, DeathFallsAndStaysDown) {
@@ -199,20 +247,49 @@ TEST_F(AnimatorPoseTest, GunLayerPosesTheArmsExceptInWholeBodyStates) {
 // A session of the game's inputs: joystick, runs, a jump, punches, guns, a death and a return.
 void PlayScript(Animator& a, int frame) {
     switch (frame) {
-        case 10: a.SetFloat("InputV", 0.4f); break;
-        case 40: a.SetBool("Run", true); a.SetFloat("InputV", 1); break;
-        case 80: a.SetBool("jump", true); break;
-        case 110: a.SetBool("jump", false); break;
-        case 140: a.SetFloat("InputV", 0); a.SetBool("Run", false); break;
-        case 150: a.SetTrigger("punch"); break;
-        case 170: a.SetTrigger("multipunch"); break;
-        case 200: a.SetTrigger("multipunch"); break;
-        case 330: a.SetBool("pistol", true); break;
-        case 350: a.SetBool("Back", true); break;
-        case 400: a.SetTrigger("Dead"); break;
-        case 520: a.SetTrigger("IamBack"); break;
-        case 560: a.SetTrigger("Drink"); break;
-        default: break;
+        case 10:
+            a.SetFloat("InputV", 0.4f);
+            break;
+        case 40:
+            a.SetBool("Run", true);
+            a.SetFloat("InputV", 1);
+            break;
+        case 80:
+            a.SetBool("jump", true);
+            break;
+        case 110:
+            a.SetBool("jump", false);
+            break;
+        case 140:
+            a.SetFloat("InputV", 0);
+            a.SetBool("Run", false);
+            break;
+        case 150:
+            a.SetTrigger("punch");
+            break;
+        case 170:
+            a.SetTrigger("multipunch");
+            break;
+        case 200:
+            a.SetTrigger("multipunch");
+            break;
+        case 330:
+            a.SetBool("pistol", true);
+            break;
+        case 350:
+            a.SetBool("Back", true);
+            break;
+        case 400:
+            a.SetTrigger("Dead");
+            break;
+        case 520:
+            a.SetTrigger("IamBack");
+            break;
+        case 560:
+            a.SetTrigger("Drink");
+            break;
+        default:
+            break;
     }
 }
 

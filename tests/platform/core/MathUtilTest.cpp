@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/core/MathUtil.h"
@@ -10,8 +13,8 @@ using namespace tv::math;
 
 ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                         << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 struct EulerCase {
@@ -39,8 +42,48 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{"YawAppliesAfterPitch", {90, 90, 0}, {1, 0, 0}, {0, 0, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Poses and saved rotations depend on Euler's exact bits: it must give glm's angle-axis product
+// to the last bit, signed zeros included, whichever angles are zero.
+TEST(MathUtil, EulerIsExactlyTheAngleAxisProduct) {
+    auto reference = [](const glm::vec3& d) {
+        return glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0)) *
+               glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) *
+               glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+    };
+    // Angles written in the call (as pose clips write them) get the library's sines too, never
+    // ones the compiler worked out: the reference reads them through volatiles.
+    struct Written {
+        glm::quat got;
+        float x, y, z;
+    };
+    const Written written[] = {
+        {Euler(-12, 0, 0), -12, 0, 0}, {Euler(0, 0, 14), 0, 0, 14}, {Euler(30, -7, 5), 30, -7, 5}};
+    for (const Written& w : written) {
+        volatile float x = w.x, y = w.y, z = w.z;
+        const glm::quat want = reference({x, y, z});
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(w.got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                << "Euler(" << w.x << ", " << w.y << ", " << w.z << ") as written, component " << i;
+        }
+    }
+    const float angles[] = {0.0f,   -0.0f,  1e-30f, -12.0f,  35.5f,  90.0f,
+                            -90.0f, 180.0f, 270.0f, -359.9f, 1234.5f};
+    for (float x : angles) {
+        for (float y : angles) {
+            for (float z : angles) {
+                const glm::quat got = Euler(x, y, z), want = reference({x, y, z});
+                for (int i = 0; i < 4; ++i) {
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(want[i]))
+                        << "Euler(" << x << ", " << y << ", " << z << ") component " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(MathUtil, EulerReadsBackInZeroTo360) {
-    for (glm::vec3 e : {glm::vec3(30, 40, 50), glm::vec3(-30, 200, 10), glm::vec3(0, -90, 0), glm::vec3(10, 359.99995f, 0)}) {
+    for (glm::vec3 e : {glm::vec3(30, 40, 50), glm::vec3(-30, 200, 10), glm::vec3(0, -90, 0),
+                        glm::vec3(10, 359.99995f, 0)}) {
         glm::vec3 back = ToEuler(Euler(e));
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
@@ -52,7 +95,8 @@ TEST(MathUtil, EulerReadsBackInZeroTo360) {
 
 TEST(MathUtil, LookRotationPointsForwardAndHandlesDegenerateInput) {
     EXPECT_TRUE(Near(LookRotation({1, 0, 0}) * glm::vec3(0, 0, 1), {1, 0, 0}));
-    EXPECT_TRUE(Near(LookRotation({0, 0, 5}) * glm::vec3(0, 1, 0), {0, 1, 0})) << "a long forward is normalised";
+    EXPECT_TRUE(Near(LookRotation({0, 0, 5}) * glm::vec3(0, 1, 0), {0, 1, 0}))
+        << "a long forward is normalised";
     glm::quat q = LookRotation({3, 0, 4});
     EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
     EXPECT_EQ(LookRotation({0, 0, 0}), glm::quat(1, 0, 0, 0));
