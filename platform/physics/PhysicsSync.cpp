@@ -38,13 +38,12 @@ btScalar DampingFor(float drag, double dt) {
 // were, read straight off the component (the whole sync asks it of every collider every step).
 // False leaves the answer to RefreshCollider; mesh colliders always go there.
 inline bool Settled(const ColliderRecord& r) {
-    if (r.dirty || !r.ownerKnown) return false;
+    if (r.dirty || !r.ownerKnown || !r.scaleHolds) return false;
     const Object& o = *r.object;
     if (o.transform().version() != r.version || o.layer != r.layer) return false;
     const Collider& c = *r.collider;
     const ShapeKey& k = r.key;
-    // The scale compared with itself: a key that holds no number is never settled.
-    if (c.isTrigger != k.trigger || c.center != k.center || k.scale != k.scale) return false;
+    if (c.isTrigger != k.trigger || c.center != k.center) return false;
     switch (k.kind) {
         case Collider::Kind::Box:
             return static_cast<const BoxCollider&>(c).size == k.size;
@@ -233,6 +232,7 @@ void PhysicsWorld::Impl::RefreshCollider(ColliderRecord& r) {
     const glm::vec3 scale = moved ? glm::abs(t.lossyScale()) : r.key.scale;
     if (!detail::ShapeKeyHolds(c, scale, r.key)) {
         r.key = MakeShapeKey(c, scale);
+        r.scaleHolds = r.key.scale == r.key.scale;
         r.dirty = true;
     }
     const int layer = ClampLayer(c.gameObject().layer);

@@ -72,6 +72,7 @@ struct ColliderRecord {
     BodyRecord* owner = nullptr;     // the body it moves with
     bool ownerKnown = false;         // owner looked up since joining or moving
     ShapeKey key;                    // as last seen on the component
+    bool scaleHolds = true;          // key.scale == key.scale: false for a scale that is no number
     ShapeKey built;                  // as the shape was built
     bool hasShape = false;
     int layer = -1;             // as last added
