@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Object.h"
 
 namespace tv {
@@ -41,15 +42,6 @@ namespace tv {
 class Collider;
 class Sequence;
 struct ComponentType;
-
-/// Which per-frame hooks a component class defines; only those are scheduled. kHookTrigger:
-/// one of the trigger callbacks at least (the others reach only classes that have it).
-enum Hook : std::uint32_t {
-    kHookUpdate = 1u << 0,
-    kHookFixedUpdate = 1u << 1,
-    kHookLateUpdate = 1u << 2,
-    kHookTrigger = 1u << 3,
-};
 
 class Component {
 public:
@@ -123,10 +115,12 @@ constexpr std::uint32_t HooksOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) h |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) h |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) h |= kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
-                  !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
-                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
-        h |= kHookTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>)
+        h |= kHookTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+        h |= kHookTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        h |= kHookTriggerExit;
     return h;
 }
 

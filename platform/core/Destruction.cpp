@@ -139,7 +139,7 @@ void Engine::Compact() {
         auto& cs = o->components_;
         for (auto it = cs.begin(); it != cs.end();) {
             if ((*it)->destroyed_) {
-                if ((*it)->type().hooks & kHookTrigger) --o->triggerReceivers_;
+                o->CountTriggerReceivers((*it)->type().hooks, -1);
                 it = cs.erase(it);
             } else {
                 ++it;

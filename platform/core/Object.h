@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Handle.h"
+#include "platform/core/Hooks.h"
 #include "platform/core/Transform.h"
 
 namespace tv {
@@ -71,8 +72,13 @@ public:
     /// First component whose registered class name is `typeName`, or null.
     Component* GetComponent(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    /// How many of components() have trigger callbacks (the physics passes the others over).
-    std::uint32_t triggerReceivers() const { return triggerReceivers_; }
+    /// How many of components() define the trigger callback `hook` (kHookTriggerEnter, kHookTriggerStay
+    /// or kHookTriggerExit); the physics passes the others over.
+    std::uint32_t triggerReceivers(std::uint32_t hook) const {
+        return hook == kHookTriggerEnter ? triggerReceivers_[0]
+               : hook == kHookTriggerStay ? triggerReceivers_[1]
+                                          : triggerReceivers_[2];
+    }
 
     SlotRef slotRef() const { return ref_; }
     Handle<Object> handle() const { return Handle<Object>::FromSlot(ref_); }
@@ -105,7 +111,12 @@ private:
     std::string tag_ = "Untagged";
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
-    std::uint32_t triggerReceivers_ = 0;  // components_ with kHookTrigger
+    std::uint32_t triggerReceivers_[3] = {0, 0, 0};  // components_ with each trigger hook
+    void CountTriggerReceivers(std::uint32_t hooks, int by) {
+        if (hooks & kHookTriggerEnter) triggerReceivers_[0] += by;
+        if (hooks & kHookTriggerStay) triggerReceivers_[1] += by;
+        if (hooks & kHookTriggerExit) triggerReceivers_[2] += by;
+    }
     SlotRef ref_;
     std::size_t ownedIndex_ = 0;  // position in the engine's object list
     bool activeSelf_ = true;

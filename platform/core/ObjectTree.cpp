@@ -132,7 +132,7 @@ void Engine::AttachComponent(Object& o, std::unique_ptr<Component> c, const Comp
     ref.type_ = &type;
     ref.ref_ = detail::ComponentSlots().Add(&ref);
     o.components_.push_back(std::move(c));
-    if (type.hooks & kHookTrigger) ++o.triggerReceivers_;
+    o.CountTriggerReceivers(type.hooks, 1);
     if (type.hooks & kHookUpdate) updates_.push_back(&ref);
     if (type.hooks & kHookFixedUpdate) fixedUpdates_.push_back(&ref);
     if (type.hooks & kHookLateUpdate) lateUpdates_.push_back(&ref);

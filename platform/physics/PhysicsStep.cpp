@@ -23,15 +23,27 @@ bool NonZero(const glm::vec3& v) {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::Heard(const Collider& c) {
-    if (c.gameObject().triggerReceivers() != 0) return true;
+std::uint32_t PhysicsWorld::Impl::HookOf(TriggerEvent kind) {
+    switch (kind) {
+        case TriggerEvent::Enter:
+            return kHookTriggerEnter;
+        case TriggerEvent::Stay:
+            return kHookTriggerStay;
+        case TriggerEvent::Exit:
+            break;
+    }
+    return kHookTriggerExit;
+}
+
+bool PhysicsWorld::Impl::Heard(const Collider& c, std::uint32_t hook) {
+    if (c.gameObject().triggerReceivers(hook) != 0) return true;
     const ColliderRecord* r = c.record_;
-    return r && r->owner && r->owner->rigidbody->gameObject().triggerReceivers() != 0;
+    return r && r->owner && r->owner->rigidbody->gameObject().triggerReceivers(hook) != 0;
 }
 
 // Calls the event on every component of `self`'s object and of its body's object (when the
-// collider sits on a child of the body), disabled components included; classes without trigger
-// callbacks are passed over. Stops as soon as either collider leaves the world: the overlap then
+// collider sits on a child of the body), disabled components included; classes without this
+// callback are passed over. Stops as soon as either collider leaves the world: the overlap then
 // ended silently.
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
     const Object& own = selfRef.gameObject();
@@ -40,14 +52,15 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
         body = &selfRef.record_->owner->rigidbody->gameObject();
         if (body == &own) body = nullptr;
     }
-    if (!Heard(selfRef)) return;
+    const std::uint32_t hook = HookOf(kind);
+    if (!Heard(selfRef, hook)) return;
     // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();
     auto take = [&](const Object& o) {
-        if (o.triggerReceivers() == 0) return;
+        if (o.triggerReceivers(hook) == 0) return;
         for (const auto& c : o.components()) {
-            if (c->type().hooks & kHookTrigger) receivers.push_back(c->handle());
+            if (c->type().hooks & hook) receivers.push_back(c->handle());
         }
     };
     take(own);
@@ -237,8 +250,9 @@ void PhysicsWorld::Impl::DispatchTriggers() {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b || !a->record_ || !b->record_) continue;
-        if (Heard(*a)) Deliver(e.kind, *a, e.b);
-        if (Collider* b2 = e.b.get(); b2 && e.a.get() && Heard(*b2)) Deliver(e.kind, *b2, e.a);
+        const std::uint32_t hook = HookOf(e.kind);
+        if (Heard(*a, hook)) Deliver(e.kind, *a, e.b);
+        if (Collider* b2 = e.b.get(); b2 && e.a.get() && Heard(*b2, hook)) Deliver(e.kind, *b2, e.a);
     }
     eventScratch = std::move(events);
 }

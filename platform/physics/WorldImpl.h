@@ -271,9 +271,11 @@ struct PhysicsWorld::Impl {
     std::vector<detail::TriggerPair> foundPairs, sortedPairs;
     void DispatchTriggers();
     std::vector<detail::PendingEvent> eventScratch;  // DispatchTriggers' list, kept to spare allocations
-    /// Whether a trigger event for `c` has anyone to go to: a receiver on its object or its
-    /// body's object. Most pairs have none on one side (a limb against a zombie's own trigger).
-    static bool Heard(const Collider& c);
+    /// Whether a trigger event for `c` has anyone to go to: a component on its object or its
+    /// body's object that defines the callback `hook`. Most pairs have none on one side (a limb
+    /// against the ground, whose checks listen only for enter and exit).
+    static bool Heard(const Collider& c, std::uint32_t hook);
+    static std::uint32_t HookOf(detail::TriggerEvent kind);
     void Deliver(detail::TriggerEvent kind, Collider& self, const Handle<Collider>& other);
     std::vector<Handle<Component>> receiverScratch;  // Deliver's list, kept to spare allocations
     void ForgetPairs(const detail::ColliderRecord& r);

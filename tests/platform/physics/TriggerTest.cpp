@@ -292,6 +292,53 @@ TEST_F(TriggerTest, AReceiverAddedDuringAnOverlapHearsFromTheNextStep) {
         << "a copy's receivers hear too";
 }
 
+// Each callback reaches the classes that define it, however the others on the same objects
+// come and go: one listening for overlaps to begin and end, one for every step inside.
+class EdgeLog : public tv::Component {
+public:
+    std::vector<std::string> events;
+    void OnTriggerEnter(tv::Collider& other) override { events.push_back("Enter " + other.name()); }
+    void OnTriggerExit(tv::Collider& other) override { events.push_back("Exit " + other.name()); }
+};
+class StayCount : public tv::Component {
+public:
+    int stays = 0;
+    void OnTriggerStay(tv::Collider&) override { ++stays; }
+};
+
+TEST_F(TriggerTest, EachCallbackReachesTheClassesThatDefineIt) {
+    auto& box = Box("Trigger", glm::vec3(0.0f), glm::vec3(2.0f));
+    box.isTrigger = true;
+    EdgeLog& edges = box.gameObject().AddComponent<EdgeLog>();
+    Object& root = At("Root", glm::vec3(5, 0, 0));
+    root.AddComponent<tv::Rigidbody>().useGravity = false;
+    StayCount& onBody = root.AddComponent<StayCount>();  // hears through the hand it carries
+    auto& hand = Sphere("Hand", glm::vec3(5, 0, 0), 0.25f, &root);
+    StayCount& onHand = hand.gameObject().AddComponent<StayCount>();
+    EdgeLog& handEdges = hand.gameObject().AddComponent<EdgeLog>();
+    Step();
+    root.transform().SetPosition(glm::vec3(0.0f));
+    Step(3);
+    EXPECT_EQ(edges.events, Strings{"Enter Hand"});
+    EXPECT_EQ(handEdges.events, Strings{"Enter Trigger"});
+    EXPECT_EQ(onHand.stays, 2);
+    EXPECT_EQ(onBody.stays, 2);
+
+    tv::Destroy(&handEdges);  // the stays go on without it
+    tv::Destroy(&onBody);
+    Step(2);
+    EXPECT_EQ(onHand.stays, 4);
+    StayCount& later = box.gameObject().AddComponent<StayCount>();
+    Step();
+    EXPECT_EQ(later.stays, 1);
+    EXPECT_EQ(onHand.stays, 5);
+
+    root.transform().SetPosition(glm::vec3(5, 0, 0));
+    Step();
+    EXPECT_EQ(edges.events, (Strings{"Enter Hand", "Exit Hand"}));
+    EXPECT_EQ(onHand.stays, 5);
+}
+
 TEST_F(TriggerTest, AColliderMovedToAnotherBodyTellsThatBodysObjectOnly) {
     TriggerLog& trigger = TriggerAtOrigin();
     auto body = [&](const std::string& name) -> TriggerLog& {
