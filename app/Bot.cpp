@@ -397,7 +397,10 @@ void LevelPlayer::Fight(const std::vector<Zombie>& living, std::optional<glm::ve
     for (const glm::vec3& barrel : b_.WholeBarrels())
         if (Flat(barrel, me) < 1.5f && std::fabs(barrel.y - me.y) < 1.5f) {
             const glm::vec3 away(me.x - barrel.x + 0.01f, 0, me.z - barrel.z);
-            return walk(me + glm::normalize(away) * 3.0f, "off a barrel");
+            walk(me + glm::normalize(away) * 3.0f, "off a barrel");
+            // The straight way on may lead back against it: the next walk goes round.
+            b_.PlanNextGoal();
+            return;
         }
 
     // Low on bullets, and the gift on offer: its video brings more.

@@ -176,6 +176,10 @@ bool BotBody::WalkTowards(const glm::vec3& point, float near, std::optional<floa
             plan_.clear();
         }
         goal_ = point;
+        if (planNext_) {
+            planNext_ = false;
+            plan_ = PlanWalk(*this, *me, point);
+        }
     }
     if (d < best_ - 2) {
         best_ = d;

@@ -72,6 +72,9 @@ class BotBody {
     /// follows that.
     bool WalkTowards(const glm::vec3& point, float near, std::optional<float> lookHeight = std::nullopt);
 
+    /// The next walk toward another goal plans its way round at once (after stepping off a
+    /// burning barrel that the straight way keeps leading back to).
+    void PlanNextGoal() { planNext_ = true; }
     /// Detours the walk has made toward its goal without coming nearer.
     int detours() const { return tries_; }
     double gameSeconds() const { return seconds_; }  ///< frames run so far times the frame time
@@ -90,6 +93,7 @@ class BotBody {
     int tries_ = 0;                ///< detours toward this goal without coming nearer
     glm::vec3 goal_{1e9f};         ///< where the walk is heading
     std::vector<glm::vec3> plan_;  ///< the way round what the walk kept meeting, points to head for
+    bool planNext_ = false;        ///< plan at once for the next goal
     struct Goal {
         glm::vec3 at;
         float best;
