@@ -176,8 +176,10 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    const bool sphere = shape == "sphere";
-    if (!sphere && shape != "cone" && !warnedShape_) {
+    // Compared in place: this runs every frame of emission.
+    auto is = [&](const char* name, std::size_t n) { return shape.size() == n && std::memcmp(shape.data(), name, n) == 0; };
+    const bool sphere = is("sphere", 6);
+    if (!sphere && !is("cone", 4) && !warnedShape_) {
         warnedShape_ = true;
         Log::Warning("ParticleSystem on \"" + gameObject().path() + "\": shape \"" + shape +
                      "\" is not \"cone\" or \"sphere\"; emitting as a cone");
