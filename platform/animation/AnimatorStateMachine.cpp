@@ -14,8 +14,8 @@ constexpr double kTimeEpsilon = 1e-6;  // sums of frame times must not miss an e
 
 // A state's pose at a time, and which joints it drives.
 struct Sample {
-    Pose pose;
-    std::uint32_t joints = 0;
+    const Pose* pose;
+    std::uint32_t joints;
 };
 
 // The last few samples made: figures that came together (a wave of zombies) play the same
@@ -24,7 +24,7 @@ struct KeptSample {
     PoseClipFn clip = nullptr;
     float n = 0;
     ClipContext ctx;
-    Sample sample;
+    Pose pose;
 };
 constexpr std::size_t kKeptSamples = 16;
 
@@ -34,12 +34,11 @@ bool SameContext(const ClipContext& a, const ClipContext& b) {
     return std::memcmp(&a, &b, sizeof(ClipContext)) == 0;
 }
 
-void SampleState(const AnimatorState& s, double time, const ClipContext& ctx, Sample& out) {
-    if (!s.clip) {
-        out.pose = Pose();
-        out.joints = 0;
-        return;
-    }
+// The pose is one of the kept ones (or the rest pose): read it before `keep` more are made.
+// `keep` is never overwritten by this call.
+Sample SampleState(const AnimatorState& s, double time, const ClipContext& ctx, const Pose* keep = nullptr) {
+    static const Pose rest;
+    if (!s.clip) return {&rest, 0};
     double n = time / s.length;
     n = s.loop ? n - std::floor(n) : std::clamp(n, 0.0, 1.0);
     const float t = static_cast<float>(n);
@@ -48,20 +47,19 @@ void SampleState(const AnimatorState& s, double time, const ClipContext& ctx, Sa
     for (const KeptSample& k : kept) {
         if (k.clip == s.clip->pose && std::bit_cast<std::uint32_t>(k.n) == std::bit_cast<std::uint32_t>(t) &&
             SameContext(k.ctx, ctx)) {
-            out.pose = k.sample.pose;
-            out.joints = s.clip->joints;
-            return;
+            return {&k.pose, s.clip->joints};
         }
     }
-    out.pose = Pose();
-    s.clip->pose(t, ctx, out.pose);
-    out.joints = s.clip->joints;
+    if (&kept[next].pose == keep) next = (next + 1) % kKeptSamples;
     KeptSample& k = kept[next];
     next = (next + 1) % kKeptSamples;
+    k.clip = nullptr;  // until it holds this sample
+    k.pose = Pose();
+    s.clip->pose(t, ctx, k.pose);
     k.clip = s.clip->pose;
     k.n = t;
     k.ctx = ctx;
-    k.sample = out;
+    return {&k.pose, s.clip->joints};
 }
 }  // namespace
 
@@ -253,17 +251,17 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out, std::
     }
     out.rootOffset = glm::vec3(0.0f);
     float upper = 1;  // how much the layers above 0 may show: less while layer 0 holds the whole body
-    Sample a, b;
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         const LayerRun& run = layers_[li];
         const AnimatorLayer& layer = controller_->layers[li];
         const AnimatorState& sa = layer.states[run.state];
-        SampleState(sa, run.time, ctx, a);
+        const Sample a = SampleState(sa, run.time, ctx);
+        Sample b{a.pose, 0};
         float w = 0;
         const AnimatorState* sb = nullptr;
         if (run.next >= 0) {
             sb = &layer.states[run.next];
-            SampleState(*sb, run.nextTime, ctx, b);
+            b = SampleState(*sb, run.nextTime, ctx, a.pose);
             w = run.fadeDuration > 0 ? static_cast<float>(std::min(1.0, run.fadeElapsed / run.fadeDuration))
                                      : 1.0f;
         }
@@ -276,13 +274,13 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out, std::
             glm::quat r;
             if (inA && inB) {
                 alpha = 1;
-                r = math::Nlerp(a.pose.rotation[j], b.pose.rotation[j], w);
+                r = math::Nlerp(a.pose->rotation[j], b.pose->rotation[j], w);
             } else if (inA) {
                 alpha = 1 - w;
-                r = a.pose.rotation[j];
+                r = a.pose->rotation[j];
             } else if (inB) {
                 alpha = w;
-                r = b.pose.rotation[j];
+                r = b.pose->rotation[j];
             } else {
                 continue;
             }
@@ -295,7 +293,7 @@ void AnimatorStateMachine::EvaluatePose(const ClipContext& ctx, Pose& out, std::
         }
         if (li == 0) {
             out.rootOffset =
-                sb ? a.pose.rootOffset + (b.pose.rootOffset - a.pose.rootOffset) * w : a.pose.rootOffset;
+                sb ? a.pose->rootOffset + (b.pose->rootOffset - a.pose->rootOffset) * w : a.pose->rootOffset;
             const float fa = sa.fullBody ? 1.0f : 0.0f, fb = sb && sb->fullBody ? 1.0f : 0.0f;
             upper = 1 - (sb ? fa + (fb - fa) * w : fa);
         }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -48,12 +50,24 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr double kMinDuration = 0.01;
 
+constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;  // SplitMix's step
+
 std::uint64_t SplitMix(std::uint64_t& state) {
-    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    std::uint64_t z = (state += kGolden);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
+
+// Uniform in [0, 1] from the next value of a generator.
+float Next(std::uint64_t& state) {
+    return static_cast<float>(SplitMix(state) >> 40) / static_cast<float>((1u << 24) - 1);
+}
+float Between(glm::vec2 range, std::uint64_t& state) {
+    return range.x + (range.y - range.x) * Next(state);
+}
+// Draws one particle takes: its shape's, then speed, colour, size, rotation, spin, lifetime.
+constexpr std::uint64_t kSphereDraws = 3 + 6, kConeDraws = 4 + 6;
 
 std::uint64_t NameHash(const std::string& s) {
     std::uint64_t h = 1469598103934665603ull;
@@ -133,10 +147,6 @@ void ParticleSystem::ApplyPreset() {
     }
 }
 
-float ParticleSystem::Next() {
-    return static_cast<float>(SplitMix(rng_) >> 40) / static_cast<float>((1u << 24) - 1);
-}
-
 void ParticleSystem::Play() {
     ApplyPreset();
     if (playing_ && emitting_) return;
@@ -157,52 +167,48 @@ void ParticleSystem::Clear() {
     live_.clear();
     alive_ = 0;
     timed_ = 0;
-    nextDeath_ = UINT32_MAX;
-    steps_.clear();
+    deaths_.clear();
+    runs_.clear();
+    unmade_ = false;
     view_.clear();
     viewStale_ = false;
     if (!emitting_) playing_ = false;
 }
 
 void ParticleSystem::Emit(int count) {
-    const bool sphere = shape == "sphere";
-    if (!sphere && shape != "cone" && !warnedShape_) {
+    // Compared in place: this runs every frame of emission.
+    auto is = [&](const char* name, std::size_t n) { return shape.size() == n && std::memcmp(shape.data(), name, n) == 0; };
+    const bool sphere = is("sphere", 6);
+    if (!sphere && !is("cone", 4) && !warnedShape_) {
         warnedShape_ = true;
         Log::Warning("ParticleSystem on \"" + gameObject().path() + "\": shape \"" + shape +
                      "\" is not \"cone\" or \"sphere\"; emitting as a cone");
     }
     // Most frames of a steady rate emit nothing.
     if (count <= 0 || static_cast<int>(alive_) >= maxParticles) return;
+    const Emission now{startColor, startColor2,   startSpeed, startSize, startRotation,
+                       rotationSpeed, angle, radius, sphere ? 1u : 0u};
+    static_assert(sizeof(Emission) == 19 * sizeof(float), "Emission is compared as plain bits");
+    if (std::memcmp(&now, &emission_, sizeof now) != 0) {
+        if (unmade_) MakeAll();  // with what they were emitted with
+        emission_ = now;
+    }
     const Transform& tr = transform();
     const glm::vec3 origin = tr.position();
     const glm::quat rot = tr.rotation();
-    const float cosMax = std::cos(glm::radians(std::clamp(angle, 0.0f, 180.0f)));
+    const std::uint64_t draws = sphere ? kSphereDraws : kConeDraws;
     for (int n = 0; n < count && static_cast<int>(alive_) < maxParticles; ++n) {
-        glm::vec3 pos, dir;
-        if (sphere) {
-            // Uniform in the ball: direction on the sphere, radius by the cube root.
-            const float z = 2 * Next() - 1, a = 6.2831853f * Next();
-            const float r = std::sqrt(std::max(0.0f, 1 - z * z));
-            dir = glm::vec3(r * std::cos(a), r * std::sin(a), z);
-            pos = dir * (radius * std::cbrt(Next()));
-        } else {
-            const float c = 1 - (1 - cosMax) * Next(), a = 6.2831853f * Next();
-            const float s = std::sqrt(std::max(0.0f, 1 - c * c));
-            dir = glm::vec3(s * std::cos(a), s * std::sin(a), c);
-            const float r = radius * std::sqrt(Next()), b = 6.2831853f * Next();
-            pos = glm::vec3(r * std::cos(b), r * std::sin(b), 0);
-        }
+        // Only the lifetime (the last draw) is needed now: the rest are worked out when the
+        // particle is looked at, from the generator's state, which steps by a constant.
         Live p;
-        p.position = origin + rot * pos;
-        p.velocity = rot * dir * Between(startSpeed);
-        const float mix = Next();
-        p.color = startColor + (startColor2 - startColor) * mix;
-        p.size = Between(startSize);
-        p.rotation = Between(startRotation);
-        p.spin = Between(rotationSpeed);
+        p.seed = rng_;
+        rng_ += (draws - 1) * kGolden;
+        p.lifetime = std::max(1e-3f, Between(startLifetime, rng_));
+        p.position = origin;
+        p.emitterRotation = rot;
+        p.made = false;
         p.age = 0;
-        p.lifetime = std::max(1e-3f, Between(startLifetime));
-        p.moved = static_cast<std::uint32_t>(steps_.size());
+        p.moved = steps_;
         p.timed = true;
         p.born = p.dies = tick_;
         if (tableDt_ != 0) {
@@ -218,13 +224,61 @@ void ParticleSystem::Emit(int count) {
                 const auto k = std::lower_bound(ages_.begin(), ages_.end(), p.lifetime) - ages_.begin();
                 p.timed = false;
                 p.dies = tick_ + static_cast<std::uint32_t>(k);
-                nextDeath_ = std::min(nextDeath_, p.dies);
+                deaths_.push_back(p.dies);
+                std::push_heap(deaths_.begin(), deaths_.end(), std::greater<>());
             }
         }
         if (p.timed) ++timed_;
         live_.push_back(p);
         ++alive_;
     }
+    unmade_ = true;
+}
+
+void ParticleSystem::Make(Live& p) const {
+    const Emission& e = emission_;
+    std::uint64_t r = p.seed;
+    glm::vec3 pos, dir;
+    if (e.sphere) {
+        // Uniform in the ball: direction on the sphere, radius by the cube root.
+        const float z = 2 * Next(r) - 1, a = 6.2831853f * Next(r);
+        const float rr = std::sqrt(std::max(0.0f, 1 - z * z));
+        dir = glm::vec3(rr * std::cos(a), rr * std::sin(a), z);
+        pos = dir * (e.radius * std::cbrt(Next(r)));
+    } else {
+        const float cosMax = std::cos(glm::radians(std::clamp(e.angle, 0.0f, 180.0f)));
+        const float c = 1 - (1 - cosMax) * Next(r), a = 6.2831853f * Next(r);
+        const float s = std::sqrt(std::max(0.0f, 1 - c * c));
+        dir = glm::vec3(s * std::cos(a), s * std::sin(a), c);
+        const float rr = e.radius * std::sqrt(Next(r)), b = 6.2831853f * Next(r);
+        pos = glm::vec3(rr * std::cos(b), rr * std::sin(b), 0);
+    }
+    const glm::quat& rot = p.emitterRotation;
+    p.position = p.position + rot * pos;
+    p.velocity = rot * dir * Between(e.startSpeed, r);
+    const float mix = Next(r);
+    p.color = e.startColor + (e.startColor2 - e.startColor) * mix;
+    p.size = Between(e.startSize, r);
+    p.rotation = Between(e.startRotation, r);
+    p.spin = Between(e.rotationSpeed, r);
+    p.made = true;
+}
+
+void ParticleSystem::MakeAll() const {
+    for (Live& p : live_) {
+        if (!p.made && !Dead(p)) Make(p);
+    }
+    unmade_ = false;
+}
+
+void ParticleSystem::Owe(const Motion& m) {
+    static_assert(sizeof(Motion) == 5 * sizeof(float), "Motion is compared as plain bits");
+    if (!runs_.empty() && std::memcmp(&runs_.back().motion, &m, sizeof m) == 0) {
+        ++runs_.back().end;
+    } else {
+        runs_.push_back({m, steps_ + 1});
+    }
+    ++steps_;
 }
 
 void ParticleSystem::Simulate(double dt) {
@@ -236,11 +290,12 @@ void ParticleSystem::Simulate(double dt) {
     Age(fdt);
     if (alive_ == 0) {
         live_.clear();
-        steps_.clear();
+        runs_.clear();
+        unmade_ = false;
     } else {
         if (live_.size() - alive_ > std::max<std::size_t>(alive_, 32)) DropDead();
-        steps_.push_back({gravity, fdt, damping});
-        if (steps_.size() >= kMostOwed) CatchUp();
+        Owe({gravity, fdt, damping});
+        if (runs_.size() >= kMostRuns) CatchUp();
     }
 
     if (emitting_) {
@@ -277,57 +332,60 @@ void ParticleSystem::Simulate(double dt) {
 void ParticleSystem::Retable(float dt) {
     for (Live& p : live_) {
         if (p.timed) continue;
-        p.age = AgeOf(p);
+        if (p.dies <= tick_) {
+            p.age = p.lifetime;  // dead already: that age keeps it so
+        } else {
+            p.age = AgeOf(p);
+            ++timed_;
+        }
         p.timed = true;
-        ++timed_;
     }
+    deaths_.clear();
     ages_.assign(1, 0.0f);
     tableDt_ = dt;
     tick_ = 0;
-    nextDeath_ = UINT32_MAX;
 }
 
 void ParticleSystem::Age(float dt) {
     if (dt == 0) return;  // age + 0 is age: nothing dies
     if (dt != tableDt_) Retable(dt);
     ++tick_;
-    if (timed_ == 0 && tick_ < nextDeath_) return;
-    nextDeath_ = UINT32_MAX;
+    while (!deaths_.empty() && deaths_.front() <= tick_) {
+        std::pop_heap(deaths_.begin(), deaths_.end(), std::greater<>());
+        deaths_.pop_back();
+        --alive_;
+    }
+    if (timed_ == 0) return;
     for (Live& p : live_) {
-        if (p.timed) {
-            if (p.age >= p.lifetime) continue;  // died in an earlier frame
-            p.age += dt;
-            if (p.age >= p.lifetime) --alive_, --timed_;
-        } else if (p.dies <= tick_) {
-            p.age = AgeOf(p);  // dead from now on: it keeps that age
-            p.timed = true;
-            --alive_;
-        } else {
-            nextDeath_ = std::min(nextDeath_, p.dies);
-        }
+        if (!p.timed || p.age >= p.lifetime) continue;  // tabled, or died in an earlier frame
+        p.age += dt;
+        if (p.age >= p.lifetime) --alive_, --timed_;
     }
 }
 
 void ParticleSystem::CatchUp() const {
     // Frame by frame, as if each had moved it at once: the same run gives the same particles
     // whenever they are looked at.
-    const std::uint32_t owed = static_cast<std::uint32_t>(steps_.size());
     for (Live& p : live_) {
-        if (p.timed && p.age >= p.lifetime) continue;  // a particle that died unseen is never moved
-        for (std::uint32_t k = p.moved; k < owed; ++k) {
-            const Motion& m = steps_[k];
-            p.velocity = (p.velocity + m.gravity * m.dt) * m.damping;
-            p.position += p.velocity * m.dt;
-            p.rotation += p.spin * m.dt;
+        if (Dead(p)) continue;  // a particle that died unseen is never made or moved
+        if (!p.made) Make(p);
+        std::uint64_t k = p.moved;
+        for (const Run& run : runs_) {
+            const Motion& m = run.motion;
+            for (; k < run.end; ++k) {
+                p.velocity = (p.velocity + m.gravity * m.dt) * m.damping;
+                p.position += p.velocity * m.dt;
+                p.rotation += p.spin * m.dt;
+            }
         }
-        p.moved = 0;
+        p.moved = steps_;
     }
-    steps_.clear();
+    runs_.clear();
+    unmade_ = false;
 }
 
 void ParticleSystem::DropDead() const {
-    live_.erase(std::remove_if(live_.begin(), live_.end(),
-                               [](const Live& p) { return p.timed && p.age >= p.lifetime; }),
+    live_.erase(std::remove_if(live_.begin(), live_.end(), [this](const Live& p) { return Dead(p); }),
                 live_.end());
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -63,8 +64,8 @@ class ParticleSystem : public Component {
     bool isEmitting() const { return emitting_; }
     std::size_t particleCount() const { return alive_; }
     /// The live particles, oldest first (updated once a frame; worked out when first asked for,
-    /// so headless runs that draw nothing never pay for it: their motion is owed until then, and
-    /// a particle that dies unseen is never moved).
+    /// so headless runs that draw nothing never pay for it: a particle's draws and motion are
+    /// owed until then, and one that dies unseen is never made or moved).
     const std::vector<Particle>& particles() const {
         if (viewStale_) RebuildView();
         return view_;
@@ -82,13 +83,16 @@ class ParticleSystem : public Component {
 
   private:
     struct Live {
-        glm::vec3 position, velocity;
+        glm::vec3 position, velocity;  // until made: position is where the emitter stood
         glm::vec4 color;
+        glm::quat emitterRotation;  // until made: how the emitter was turned
         float size, rotation, spin;
-        float age, lifetime;       // age: kept by the particle while `timed`, else ages_[tick_ - born]
-        std::uint32_t moved;       // steps_[0, moved) are in its position, velocity and rotation
+        float age, lifetime;  // age: kept by the particle while `timed`, else ages_[tick_ - born]
+        std::uint64_t seed;   // generator state before its draws
+        std::uint64_t moved;  // owed steps before this one are in its position, velocity and rotation
         std::uint32_t born, dies;  // ticks, while not `timed`: dies in the step to tick `dies`
         bool timed;
+        bool made;  // its draws are worked out (a particle that dies unseen never needs them)
     };
     /// One frame's motion, owed by the particles alive in it.
     struct Motion {
@@ -96,36 +100,56 @@ class ParticleSystem : public Component {
         float dt;           ///< seconds
         float damping;      ///< velocity factor
     };
-    static constexpr std::size_t kMostOwed = 240;  // frames of motion kept owed before it is paid
+    /// Frames of one motion in a row: steps [previous run's end, end).
+    struct Run {
+        Motion motion;
+        std::uint64_t end;
+    };
+    /// The fields a particle's draws are made from, as they were when it was emitted.
+    struct Emission {
+        glm::vec4 startColor, startColor2;
+        glm::vec2 startSpeed, startSize, startRotation, rotationSpeed;
+        float angle, radius;
+        std::uint32_t sphere;
+    };
+    static constexpr std::size_t kMostRuns = 256;  // runs of motion kept owed before it is paid
 
+    bool Dead(const Live& p) const { return p.timed ? p.age >= p.lifetime : p.dies <= tick_; }
     void CatchUp() const;
     void DropDead() const;
-    /// Steps every particle's age by dt, as `age += dt` each would; true for the dead.
+    /// Works out the draws of every particle emitted but not yet made.
+    void MakeAll() const;
+    void Make(Live& p) const;
+    /// Steps every particle's age by dt, as `age += dt` each would.
     void Age(float dt);
     float AgeOf(const Live& p) const { return p.timed ? p.age : ages_[tick_ - p.born]; }
     /// Hands the particles that age by the table their ages, and starts a table for dt.
     void Retable(float dt);
+    void Owe(const Motion& m);
 
     void ApplyPreset();
     void Emit(int count);
-    float Next();  ///< uniform in [0, 1]
-    float Between(glm::vec2 range) { return range.x + (range.y - range.x) * Next(); }
     void RebuildView() const;
 
-    /// Dead or alive, in the order they were emitted: the dead (age ≥ lifetime) are dropped a
-    /// batch at a time, not one by one with every later particle moved down.
+    /// Dead or alive, in the order they were emitted: the dead are dropped a batch at a time,
+    /// not one by one with every later particle moved down.
     mutable std::vector<Live> live_;
     std::size_t alive_ = 0;
     // While frames step by one dt, every particle born in one has the age ages_[k] k steps
-    // later (the same sums of the same numbers): its death step is known at birth, and the
-    // frames between deaths touch no particle. A frame of another dt ends the table; the
-    // particles then keep their own ages. Frames of no time change no age.
+    // later (the same sums of the same numbers): its death step is known at birth, and deaths_
+    // holds it, soonest first. A frame of another dt ends the table; the particles then keep
+    // their own ages. Frames of no time change no age.
     std::vector<float> ages_{0.0f};
-    float tableDt_ = 0;                     // 0: no table; particles born now keep their own age
-    std::uint32_t tick_ = 0;                // steps of tableDt_ since the table began
-    std::uint32_t nextDeath_ = UINT32_MAX;  // no tabled particle dies before this tick
-    std::size_t timed_ = 0;                 // live particles that keep their own age
-    mutable std::vector<Motion> steps_;     // owed motion, oldest first
+    std::vector<std::uint32_t> deaths_;  // heap of the death ticks of the tabled live particles
+    float tableDt_ = 0;                  // 0: no table; particles born now keep their own age
+    std::uint32_t tick_ = 0;             // steps of tableDt_ since the table began
+    std::size_t timed_ = 0;              // live particles that keep their own age
+    // Owed motion, oldest first: steps [steps_ - owed, steps_) in runs.
+    mutable std::vector<Run> runs_;
+    std::uint64_t steps_ = 0;
+    // What the particles not yet made were emitted with (any change makes them first).
+    mutable bool unmade_ = false;
+    Emission emission_{};
     mutable std::vector<Particle> view_;
     mutable bool viewStale_ = false;  // the simulation moved on since view_ was made
     std::string appliedPreset_;

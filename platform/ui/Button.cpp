@@ -78,7 +78,10 @@ void Button::LateUpdate() {
 
 Graphic* Button::Target() const {
     if (Graphic* g = targetGraphic.get()) return g;
-    return GetComponent<Graphic>();
+    if (Graphic* g = ownGraphic_.get()) return g;
+    Graphic* g = GetComponent<Graphic>();
+    ownGraphic_ = g;
+    return g;
 }
 
 glm::vec4 Button::StateColor() const {

@@ -38,6 +38,9 @@ private:
     glm::vec4 StateColor() const;
 
     int pressedBy_ = kNoPointer;  // the finger holding the button down
+    // The first Graphic on this object when last looked up: components are only ever added
+    // after it, so while it lives it is still the first.
+    mutable Handle<Graphic> ownGraphic_;
 };
 
 }  // namespace tv

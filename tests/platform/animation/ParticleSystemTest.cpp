@@ -283,6 +283,85 @@ TEST_F(ParticleSystemTest, ParticlesLookedAtLateMovedAsIfLookedAtEveryFrame) {
     EXPECT_GT(unseen.particleCount(), 20u);
 }
 
+// Two emitters through a run that changes what they emit on the way: fields mid-way (speed,
+// angle, shape, radius, colour, the cap), frame times that change and pause, Stop, Play and
+// Clear, an emitter that moves and turns every frame. Counts are read every frame; the
+// particles only at a few frames, or every frame. Either way the particles and counts are
+// these, bit for bit: the values they had when every particle was made and moved in its frame.
+TEST_F(ParticleSystemTest, ParticlesAreTheSameWhenReadLateOrEveryFrameAndAsEver) {
+    auto fold = [](std::uint64_t& h, const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto run = [&](bool everyFrame, const std::string& tag) {
+        tv::Object& ao = Make("ConeFx" + tag);
+        ao.SetActive(false);
+        auto& a = ao.AddComponent<ParticleSystem>();
+        a.randomSeed = 11;
+        a.rateOverTime = 45;
+        a.startLifetime = {0.3f, 1.2f};
+        a.startSpeed = {1, 3};
+        a.startSize = {0.1f, 0.4f};
+        a.startRotation = {0, 360};
+        a.rotationSpeed = {-90, 90};
+        a.startColor = {1, 0.5f, 0.2f, 1};
+        a.startColor2 = {0.2f, 0.4f, 1, 0.5f};
+        a.colorOverLifetime = {{1, 1, 1, 1}, {1, 0.5f, 0.5f, 0}};
+        a.sizeOverLifetime = {1, 2, 0.5f};
+        a.gravityModifier = 0.4f;
+        a.drag = 0.3f;
+        a.angle = 30;
+        a.radius = 0.2f;
+        tv::Object& bo = Make("SphereFx" + tag);
+        bo.SetActive(false);
+        auto& b = bo.AddComponent<ParticleSystem>();
+        b.randomSeed = 12;
+        b.shape = "sphere";
+        b.duration = 0.6f;
+        b.rateOverTime = 5;
+        b.bursts = {{0, 20}, {0.3f, 7}};
+        b.startLifetime = {0.2f, 2};
+        b.startSpeed = {0.5f, 2};
+        b.radius = 0.5f;
+        b.transform().SetPosition({0, 3, 1});
+        ao.SetActive(true);
+        bo.SetActive(true);
+        std::uint64_t h = 1469598103934665603ull;
+        for (int frame = 1; frame <= 420; ++frame) {
+            dt = frame >= 120 && frame < 140 ? 1.0 / 30 : frame >= 140 ? 1.0 / 90 : 1.0 / 60;
+            if (frame >= 300 && frame < 305) dt = 0;
+            if (frame == 60) a.startSpeed = {4, 6};
+            if (frame == 90) a.angle = 10, b.radius = 0.1f;
+            if (frame == 150) a.shape = "sphere";
+            if (frame == 200) a.Stop();
+            if (frame == 230) a.Play();
+            if (frame == 260) b.Clear();
+            if (frame == 320) a.maxParticles = 15;
+            if (frame == 340) b.startColor = {0, 1, 0, 1};
+            a.transform().SetPositionAndRotation({frame * 0.01f, 1, -frame * 0.02f},
+                                                 tv::math::Euler(frame * 1.5f, frame * 3.0f, 0));
+            Step();
+            for (const ParticleSystem* p : {&a, &b}) {
+                const std::size_t n = p->particleCount();
+                const bool playing = p->isPlaying();
+                fold(h, &n, sizeof n);
+                fold(h, &playing, sizeof playing);
+                if (everyFrame || frame == 100 || frame == 250 || frame == 420) {
+                    for (const ParticleSystem::Particle& q : p->particles()) fold(h, &q, sizeof q);
+                }
+            }
+        }
+        tv::Destroy(&ao);
+        tv::Destroy(&bo);
+        Step();
+        return h;
+    };
+    const std::uint64_t late = run(false, "Late"), every = run(true, "Every");
+    // Made with particles emitted and moved frame by frame.
+    EXPECT_EQ(late, 1893123296362432876ull);
+    EXPECT_EQ(every, 4374476075460300998ull);
+}
+
 TEST_F(ParticleSystemTest, EveryPresetFileLoadsCleanly) {
     int presets = 0;
     for (const auto& e : std::filesystem::directory_iterator(tv::Resources::AssetDir() + "/particles")) {

@@ -1,6 +1,7 @@
 #include "UiProbes.h"
 #include "platform/scenefile/SceneFile.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 
@@ -114,6 +115,30 @@ const BadBinding kBadBindings[] = {
     {"WrongJsonType", "42", "Path:Type.Operation"},
     {"BadEntryInAList", R"(["Menu:UiProbe.Play", "Menu:UiProbe.Gone"])", "Gone"},
 };
+
+// Without a named target the button tints the Graphic on its object: the one there now, after
+// the first is destroyed, or one added after a frame that found none.
+TEST_F(ButtonTest, DisabledTintFollowsTheGraphicOnTheObjectAsItChanges) {
+    LoadSceneText(Scene(R"("Menu:UiProbe.Play")"));
+    Object& play = *Object::Find("Canvas/Panel/Play");
+    auto& button = *play.GetComponent<tv::Button>();
+    button.interactable = false;
+    Step();
+    tv::Graphic* image = play.GetComponent<tv::Graphic>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->tint(), button.disabledColor);
+    auto& text = play.AddComponent<tv::Text>();
+    tv::Destroy(image);
+    Step();  // the image goes at the end of this frame
+    Step();
+    EXPECT_EQ(text.tint(), button.disabledColor) << "the Graphic left on the object";
+    tv::Destroy(&text);
+    Step();
+    Step();
+    auto& late = play.AddComponent<tv::Image>();
+    Step();
+    EXPECT_EQ(late.tint(), button.disabledColor) << "a Graphic added after frames with none";
+}
 
 class OnClickValidation : public EngineTest, public ::testing::WithParamInterface<BadBinding> {};
 
