@@ -77,24 +77,13 @@ ShapeKey MakeShapeKey(const Collider& c, const glm::vec3& scale) {
 
 bool ShapeKeyHolds(const Collider& c, const glm::vec3& scale, const ShapeKey& k) {
     // A collider's kind is its class's: the key's kind, once taken from it, holds for good.
-    if (c.isTrigger != k.trigger || c.center != k.center || scale != k.scale) return false;
-    switch (k.kind) {
-        case Collider::Kind::Box:
-            return static_cast<const BoxCollider&>(c).size == k.size;
-        case Collider::Kind::Sphere:
-            return static_cast<const SphereCollider&>(c).radius == k.radius;
-        case Collider::Kind::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return cap.radius == k.radius && cap.height == k.height && cap.direction == k.direction;
-        }
-        case Collider::Kind::Mesh: {
-            // Triangles set from code leave the key no name; a key with vertices has none.
-            const auto& m = static_cast<const MeshCollider&>(c);
-            return m.meshRevision() == k.meshRevision && m.vertices().size() == k.meshVertexCount &&
-                   m.indices().size() == k.meshIndexCount && (k.meshVertexCount != 0 || m.mesh == k.meshName);
-        }
-    }
-    return false;
+    if (scale != k.scale) return false;
+    if (k.kind != Collider::Kind::Mesh) return ShapeFieldsHold(c, k);
+    if (c.isTrigger != k.trigger || c.center != k.center) return false;
+    // Triangles set from code leave the key no name; a key with vertices has none.
+    const auto& m = static_cast<const MeshCollider&>(c);
+    return m.meshRevision() == k.meshRevision && m.vertices().size() == k.meshVertexCount &&
+           m.indices().size() == k.meshIndexCount && (k.meshVertexCount != 0 || m.mesh == k.meshName);
 }
 
 }  // namespace detail

@@ -41,22 +41,7 @@ inline bool Settled(const ColliderRecord& r) {
     if (r.dirty || !r.ownerKnown || !r.scaleHolds) return false;
     const Object& o = *r.object;
     if (o.transform().version() != r.version || o.layer != r.layer) return false;
-    const Collider& c = *r.collider;
-    const ShapeKey& k = r.key;
-    if (c.isTrigger != k.trigger || c.center != k.center) return false;
-    switch (k.kind) {
-        case Collider::Kind::Box:
-            return static_cast<const BoxCollider&>(c).size == k.size;
-        case Collider::Kind::Sphere:
-            return static_cast<const SphereCollider&>(c).radius == k.radius;
-        case Collider::Kind::Capsule: {
-            const auto& cap = static_cast<const CapsuleCollider&>(c);
-            return cap.radius == k.radius && cap.height == k.height && cap.direction == k.direction;
-        }
-        case Collider::Kind::Mesh:
-            return false;
-    }
-    return false;
+    return detail::ShapeFieldsHold(*r.collider, r.key);
 }
 
 // RefreshBody's "nothing to do": a body not placed since, its members where they were, and

@@ -23,9 +23,12 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CapsuleContacts.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -156,6 +159,24 @@ ShapeKey MakeShapeKey(const Collider& c, const glm::vec3& scale);
 /// MakeShapeKey(c, scale) == k, without making a key for the shapes that have no mesh (the
 /// whole sync asks it of every collider every step).
 bool ShapeKeyHolds(const Collider& c, const glm::vec3& scale, const ShapeKey& k);
+/// The fields of a box, sphere or capsule collider as `k` has them (its scale aside); false for
+/// a mesh collider, which only ShapeKeyHolds checks.
+inline bool ShapeFieldsHold(const Collider& c, const ShapeKey& k) {
+    if (c.isTrigger != k.trigger || c.center != k.center) return false;
+    switch (k.kind) {
+        case Collider::Kind::Box:
+            return static_cast<const BoxCollider&>(c).size == k.size;
+        case Collider::Kind::Sphere:
+            return static_cast<const SphereCollider&>(c).radius == k.radius;
+        case Collider::Kind::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            return cap.radius == k.radius && cap.height == k.height && cap.direction == k.direction;
+        }
+        case Collider::Kind::Mesh:
+            return false;
+    }
+    return false;
+}
 
 constexpr btScalar kFriction = 0.6f;
 constexpr float kPoseTolerance = 1e-5f;  // a member moved in its body by more than this rebuilds the body
