@@ -227,16 +227,6 @@ const glm::mat4* Animator::jointSkin(std::size_t joint) const {
     return &s->ChainSkin(pose_, joint, chain_);
 }
 
-const glm::mat4& Animator::localToWorld() const {
-    const Transform& t = transform();
-    if (worldAt_ != t.version() || worldReparent_ != Transform::reparentVersion()) {
-        world_ = t.localToWorldMatrix();
-        worldAt_ = t.version();
-        worldReparent_ = Transform::reparentVersion();
-    }
-    return world_;
-}
-
 const std::vector<glm::mat4>& Animator::skinMatrices() const {
     UpdatePose();
     return skin_;

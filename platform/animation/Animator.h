@@ -61,10 +61,6 @@ class Animator : public Component {
     /// figure holds reads a joint or two, and headless nothing reads the rest.
     const glm::mat4* jointSkin(std::size_t joint) const;
 
-    /// transform().localToWorldMatrix() (the same value), kept while the figure holds still: the
-    /// joints it holds things on read it one by one.
-    const glm::mat4& localToWorld() const;
-
     /// One evaluation of the state machine (the animator system calls it at step 6).
     void Evaluate(double dt);
 
@@ -99,9 +95,6 @@ class Animator : public Component {
     mutable const AnimatorStateMachine* chainMachine_ = nullptr;
     mutable std::uint32_t poseJoints_ = 0;   // the HumanJoints pose_ holds
     mutable std::uint32_t chainWanted_ = 0;  // the HumanJoints jointSkin has needed so far
-    mutable glm::mat4 world_{1.0f};
-    mutable std::uint32_t worldAt_ = 0;  // transform version world_ is of (0: none)
-    mutable std::uint64_t worldReparent_ = 0;
     mutable std::vector<std::string> warned_;
     std::size_t systemIndex_ = static_cast<std::size_t>(-1);
 };

@@ -64,7 +64,7 @@ void JointAttachment::LateUpdate() {
     if (!animator) return;
     const glm::mat4* skin = animator->jointSkin(static_cast<std::size_t>(jointIndex_));
     const glm::mat4 model = skin ? *skin * rest_ : rest_;
-    const glm::mat4 world = animator->localToWorld() * model;
+    const glm::mat4 world = animator->transform().localToWorldMatrix() * model;
     // Skinning is rigid: the columns only carry the figure's own scale.
     const glm::mat3 turn(glm::normalize(glm::vec3(world[0])), glm::normalize(glm::vec3(world[1])),
                          glm::normalize(glm::vec3(world[2])));

@@ -47,7 +47,7 @@ class Transform {
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     void SetForward(const glm::vec3& direction);
 
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;

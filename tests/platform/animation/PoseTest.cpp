@@ -190,7 +190,9 @@ TEST_F(AnimatorPoseTest, TheWholePoseAfterOneJointIsTheWholePose) {
         if (frame == 5) single.SetTrigger("punch"), whole.SetTrigger("punch");
         Step();
         ASSERT_NE(single.jointSkin(hand), nullptr);
-        if (frame % 3 == 0) ASSERT_EQ(single.skinMatrices(), whole.skinMatrices()) << "frame " << frame;
+        if (frame % 3 == 0) {
+            ASSERT_EQ(single.skinMatrices(), whole.skinMatrices()) << "frame " << frame;
+        }
     }
 }
 
