@@ -134,7 +134,7 @@ nlohmann::ordered_json ObjectInfo(tv::Object& o) {
     return nlohmann::ordered_json{{"name", o.name},
             {"path", tv::UniquePath(tv::Engine::Current().roots(), o)},
             {"tag", o.tag()},
-            {"layer", o.layer},
+            {"layer", o.layer.get()},
             {"active", o.activeSelf()},
             {"activeInHierarchy", o.activeInHierarchy()},
             {"position", Vec(o.transform().position())},

@@ -81,14 +81,14 @@ void Solid(Grid& grid, tv::Object* group, float feet, float clear) {
             // A turned wall's world box reaches far past the wall, over the room behind it and
             // its doorway: the box itself is kept off.
             const glm::mat4 m = box->transform().localToWorldMatrix();
-            const glm::vec3 middle(m * glm::vec4(box->center, 1.0f));
+            const glm::vec3 middle(m * glm::vec4(box->center.get(), 1.0f));
             glm::vec3 axis[3];
             float half[3];
             for (int i = 0; i < 3; ++i) {
                 const glm::vec3 a(m[i]);
                 const float length = glm::length(a);
                 axis[i] = length > 1e-6f ? a / length : glm::vec3(0.0f);
-                half[i] = std::fabs(box->size[i]) * 0.5f * length + clear;
+                half[i] = std::fabs(box->size.get()[i]) * 0.5f * length + clear;
             }
             grid.FillWhere({b.min().x - clear, b.min().z - clear}, {b.max().x + clear, b.max().z + clear},
                            [&](glm::vec2 p) {

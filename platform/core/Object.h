@@ -9,6 +9,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Hooks.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Watched.h"
 
 namespace tv {
 
@@ -32,7 +33,7 @@ private:
 class Object {
 public:
     std::string name;
-    int layer = 0;  ///< 0–31
+    Watched<int> layer = 0;  ///< 0–31
 
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

@@ -53,7 +53,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
         Log::Warning("Rigidbody on '" + r.gameObject().path() + "': mass " + std::to_string(r.mass) +
                      " is not positive; using a tiny mass");
     }
-    const float mass = r.mass > 1e-6f ? r.mass : 1e-6f;
+    const float mass = r.mass > 1e-6f ? r.mass.get() : 1e-6f;
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     btVector3 inertia(0, 0, 0);

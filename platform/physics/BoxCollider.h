@@ -6,7 +6,7 @@ namespace tv {
 /// A box centred on `center`, aligned with the object's axes.
 class BoxCollider : public Collider {
 public:
-    glm::vec3 size{1.0f};  ///< edge lengths in local space, metres before scale
+    Watched<glm::vec3> size{glm::vec3(1.0f)};  ///< edge lengths in local space, metres before scale
 
     Kind kind() const override { return Kind::Box; }
 

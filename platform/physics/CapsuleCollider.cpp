@@ -32,7 +32,7 @@ float CapsuleCollider::ScaledSegment(const glm::vec3& scale) const {
 
 Bounds CapsuleCollider::localBounds() const {
     glm::vec3 size(2.0f * radius);
-    size[Axis(direction)] = std::max(height, 2.0f * radius);
+    size[Axis(direction)] = std::max(height.get(), 2.0f * radius);
     return Bounds(center, size);
 }
 

@@ -7,9 +7,9 @@ namespace tv {
 /// is the whole length, caps included; below 2 × radius the capsule is a sphere.
 class CapsuleCollider : public Collider {
 public:
-    float radius = 0.5f;  ///< metres before scale
-    float height = 2.0f;  ///< end to end along `direction`, caps included, metres before scale
-    int direction = 1;    ///< axis of the capsule: 0 = x, 1 = y, 2 = z
+    Watched<float> radius = 0.5f;  ///< metres before scale
+    Watched<float> height = 2.0f;  ///< end to end along `direction`, caps included, metres before scale
+    Watched<int> direction = 1;    ///< axis of the capsule: 0 = x, 1 = y, 2 = z
 
     Bounds bounds() const override;
     /// Radius in metres under an object scale (absolute values).

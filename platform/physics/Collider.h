@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Watched.h"
 #include "platform/physics/Bounds.h"
 
 namespace tv {
@@ -26,8 +27,8 @@ struct ColliderRecord;
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;  ///< a trigger volume: overlaps are reported, nothing is pushed
-    glm::vec3 center{0.0f};  ///< offset of the shape from the object's origin, in local space
+    Watched<bool> isTrigger = false;  ///< a trigger volume: overlaps are reported, nothing is pushed
+    Watched<glm::vec3> center{glm::vec3(0.0f)};  ///< offset of the shape from the object's origin, in local space
 
     enum class Kind { Box, Sphere, Capsule, Mesh };
     virtual Kind kind() const = 0;

@@ -26,7 +26,7 @@ Bounds MeshCollider::localBounds() const {
         lo = glm::min(lo, v);
         hi = glm::max(hi, v);
     }
-    return Bounds::FromMinMax(lo + center, hi + center);
+    return Bounds::FromMinMax(lo + center.get(), hi + center.get());
 }
 
 }  // namespace tv

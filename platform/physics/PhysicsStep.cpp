@@ -91,7 +91,7 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
 
 void PhysicsWorld::Impl::Step(double dt) {
     stepSeconds = dt;
-    Sync();
+    SyncIfNeeded();
     if (world->getGravity() != ToBt(Physics::gravity)) world->setGravity(ToBt(Physics::gravity));
     for (auto& b : bodies) ApplyPending(*b, dt);
     // Bullet boxes every active object as the step begins; only the others are boxed here.

@@ -52,18 +52,24 @@ inline bool Settled(const BodyRecord& b, double stepSeconds) {
     if (r.isKinematic != b.kinematic || (!b.kinematic && r.mass != b.mass)) return false;
     if (r.transform().version() != b.version) return false;
     if (r.useGravity != b.gravity || Physics::gravity != b.gravityValue) return false;
-    if (static_cast<int>(r.constraints) != b.constraints) return false;
+    if (static_cast<int>(r.constraints.get()) != b.constraints) return false;
     return r.drag == b.drag && r.angularDrag == b.angularDrag && stepSeconds == b.dampingStep;
 }
 
 }  // namespace
 
 void PhysicsWorld::Impl::SyncIfNeeded() {
-    if (!world || pending || layersChanged) {
+    if (!OnlyMovesSinceSync()) {
         Sync();
     } else if (Transform::anyVersion() != syncedTransforms) {
         SyncMoved();
     }
+}
+
+bool PhysicsWorld::Impl::OnlyMovesSinceSync() const {
+    // Collider, body and layer fields are watched; the moved log names every transform changed.
+    return world && !pending && !layersChanged && !alwaysLook && WatchedChanges() == syncedChanges &&
+           Physics::gravity == syncedGravity && stepSeconds == syncedStep;
 }
 
 PhysicsWorld::Impl::Role PhysicsWorld::Impl::RoleOf(const Component& c) {
@@ -138,6 +144,7 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
     Transform::ClearMoved();  // everything is looked at
+    alwaysLook = false;
     // The check reads each record, its collider, object and transform, scattered in memory:
     // what the next ones need is fetched while this one is looked at.
     constexpr std::size_t kAhead = 6;
@@ -160,7 +167,11 @@ void PhysicsWorld::Impl::Sync() {
             __builtin_prefetch(t + 96);
         }
         ColliderRecord& r = *colliders[i];
-        if (!Settled(r)) RefreshCollider(r);
+        if (!Settled(r)) {
+            RefreshCollider(r);
+            // These are never settled: their checks cannot wait for a move or a watched change.
+            if (r.key.kind == Collider::Kind::Mesh || !r.scaleHolds) alwaysLook = true;
+        }
     }
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& b = *bodies[i];
@@ -170,6 +181,9 @@ void PhysicsWorld::Impl::Sync() {
     structural = false;
     syncedTransforms = Transform::anyVersion();
     syncedReparents = Transform::reparentVersion();
+    syncedChanges = WatchedChanges();
+    syncedGravity = Physics::gravity;
+    syncedStep = stepSeconds;
     Stats::bodies = static_cast<std::uint32_t>(world->getNumCollisionObjects());
 }
 
@@ -343,7 +357,7 @@ void PhysicsWorld::Impl::ApplyBodyFields(BodyRecord& b, bool force) {
         b.gravityValue = Physics::gravity;
         rb.activate(true);
     }
-    const int c = static_cast<int>(r.constraints);
+    const int c = static_cast<int>(r.constraints.get());
     if (force || c != b.constraints) {
         auto free = [&](RigidbodyConstraints f) {
             return HasFlag(r.constraints, f) ? btScalar(0) : btScalar(1);

@@ -77,13 +77,13 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
             force_ += force;
             break;
         case ForceMode::Acceleration:
-            force_ += force * mass;
+            force_ += force * mass.get();
             break;
         case ForceMode::Impulse:
             impulse_ += force;
             break;
         case ForceMode::VelocityChange:
-            impulse_ += force * mass;
+            impulse_ += force * mass.get();
             break;
     }
 }

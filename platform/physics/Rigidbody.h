@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Watched.h"
 
 namespace tv {
 
@@ -50,12 +51,12 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 
 class Rigidbody : public Component {
 public:
-    float mass = 1.0f;          ///< kilograms, > 0
-    float drag = 0.0f;          ///< linear damping per second: v /= 1 + drag·dt each step
-    float angularDrag = 0.05f;  ///< angular damping per second, as drag
-    bool useGravity = true;     ///< Physics::gravity pulls the body
-    bool isKinematic = false;   ///< moved by code only (transform, MovePosition); forces do nothing
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    Watched<float> mass = 1.0f;          ///< kilograms, > 0
+    Watched<float> drag = 0.0f;          ///< linear damping per second: v /= 1 + drag·dt each step
+    Watched<float> angularDrag = 0.05f;  ///< angular damping per second, as drag
+    Watched<bool> useGravity = true;     ///< Physics::gravity pulls the body
+    Watched<bool> isKinematic = false;   ///< moved by code only (transform, MovePosition); forces do nothing
+    Watched<RigidbodyConstraints> constraints = RigidbodyConstraints::None;
 
     /// Metres per second, world space.
     glm::vec3 velocity() const;

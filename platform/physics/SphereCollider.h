@@ -6,7 +6,7 @@ namespace tv {
 /// A sphere around `center`; its radius grows with the largest axis of the object's scale.
 class SphereCollider : public Collider {
 public:
-    float radius = 0.5f;  ///< metres before scale
+    Watched<float> radius = 0.5f;  ///< metres before scale
 
     Bounds bounds() const override;
     Kind kind() const override { return Kind::Sphere; }

@@ -216,14 +216,21 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedReparents = 0;   // Transform::reparentVersion() at the last sync
     bool structural = false;             // a collider changed owner: only a whole sync settles it
     double stepSeconds = 0.02;           // the fixed delta of the last step
+    // What the last whole sync saw: while these hold, only what moved since needs a look.
+    std::uint64_t syncedChanges = 0;  // WatchedChanges()
+    glm::vec3 syncedGravity{0.0f};    // Physics::gravity
+    double syncedStep = 0.0;          // stepSeconds
+    bool alwaysLook = true;           // some collider is checked every step (a mesh, a scale that is no number)
 
     void BuildBulletWorld();
     void DestroyBulletWorld();
 
     // Syncing (PhysicsSync.cpp).
     void Sync();
-    /// Before a query: a whole sync when something joined or left, else only what moved.
+    /// Before a query or a step: a whole sync when something joined or left or a watched field
+    /// or setting changed, else only what moved.
     void SyncIfNeeded();
+    bool OnlyMovesSinceSync() const;
     /// Brings the colliders and bodies on transforms moved since the last sync up to date.
     void SyncMoved();
     enum class Role : std::uint8_t { None, Collider, Body };

@@ -32,6 +32,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Watched.h"
 
 #define TV_COMPONENT(T) friend struct ::tv::TypeDescriber<T>
 
@@ -138,6 +139,17 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
         int i = 0;
         FieldCodec<int>::Set(i, j, ctx);
         v = static_cast<T>(i);
+    }
+};
+
+/// A watched field reads and writes as its value.
+template <class T>
+struct FieldCodec<Watched<T>> {
+    static Json Get(const Watched<T>& v, const RefContext& ctx) { return FieldCodec<T>::Get(v.get(), ctx); }
+    static void Set(Watched<T>& v, const Json& j, const RefContext& ctx) {
+        T value = v.get();
+        FieldCodec<T>::Set(value, j, ctx);
+        v = value;
     }
 };
 

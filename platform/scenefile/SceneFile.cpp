@@ -91,8 +91,10 @@ public:
                     FieldCodec<std::string>::Set(tag, value, *this);
                     o->SetTag(std::move(tag));
                 } else if (key == "layer") {
-                    FieldCodec<int>::Set(o->layer, value, *this);
-                    if (o->layer < 0 || o->layer > 31) throw FieldError("a layer is 0 to 31");
+                    int layer = 0;
+                    FieldCodec<int>::Set(layer, value, *this);
+                    if (layer < 0 || layer > 31) throw FieldError("a layer is 0 to 31");
+                    o->layer = layer;
                 } else if (key == "active") {
                     bool active = true;
                     FieldCodec<bool>::Set(active, value, *this);

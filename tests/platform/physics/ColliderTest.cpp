@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "PhysicsFixture.h"
 #include "platform/core/MathUtil.h"
 #include "platform/scenefile/SceneFile.h"
@@ -42,11 +44,64 @@ TEST_F(PhysicsTest, ScaleReachesTheShape) {
     box.transform().SetLocalScale(glm::vec3(1, 1, 4));
     ASSERT_TRUE(tv::Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
     EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
-    box.size = glm::vec3(1, 1, 0.5f);  // a field change reaches Bullet at the next step
+    box.size = glm::vec3(1, 1, 0.5f);
     Step();
     ASSERT_TRUE(tv::Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
 }
+
+// The world settles first, so nothing moves when the field changes: the change alone must be
+// seen, by the next query and by the steps after it.
+struct FieldChange {
+    const char* name;
+    std::function<tv::Collider&(tv::Object&)> add;  // on an object 5 m along +z: its near face at 4.5 m
+    std::function<void(tv::Collider&)> change;
+    float distance;  // then; < 0: the ray meets nothing
+};
+
+class ColliderFieldTest : public PhysicsTest, public ::testing::WithParamInterface<FieldChange> {};
+
+TEST_P(ColliderFieldTest, AChangedFieldIsSeenWithoutAMove) {
+    tv::Collider& c = GetParam().add(At("Shape", glm::vec3(0, 0, 5)));
+    Step(3);
+    GetParam().change(c);
+    for (int pass = 0; pass < 2; ++pass) {
+        tv::RaycastHit hit;
+        const bool found = tv::Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, 100.0f,
+                                                tv::Physics::DefaultRaycastLayers,
+                                                tv::QueryTriggerInteraction::Ignore);
+        if (GetParam().distance < 0) {
+            EXPECT_FALSE(found) << "pass " << pass;
+        } else {
+            ASSERT_TRUE(found) << "pass " << pass;
+            EXPECT_NEAR(hit.distance, GetParam().distance, 1e-3f) << "pass " << pass;
+        }
+        Step(2);
+    }
+}
+
+tv::Collider& AddBox(tv::Object& o) {
+    return o.AddComponent<tv::BoxCollider>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ColliderFieldTest,
+    ::testing::Values(
+        FieldChange{"BoxSize", AddBox,
+                    [](tv::Collider& c) { static_cast<tv::BoxCollider&>(c).size = glm::vec3(1, 1, 3); }, 3.5f},
+        FieldChange{"Center", AddBox, [](tv::Collider& c) { c.center = glm::vec3(0, 0, -1); }, 3.5f},
+        FieldChange{"IsTrigger", AddBox, [](tv::Collider& c) { c.isTrigger = true; }, -1.0f},
+        FieldChange{"Layer", AddBox, [](tv::Collider& c) { c.gameObject().layer = 2; }, -1.0f},
+        FieldChange{"SphereRadius", [](tv::Object& o) -> tv::Collider& { return o.AddComponent<tv::SphereCollider>(); },
+                    [](tv::Collider& c) { static_cast<tv::SphereCollider&>(c).radius = 1.0f; }, 4.0f},
+        FieldChange{"CapsuleDirection",
+                    [](tv::Object& o) -> tv::Collider& {
+                        auto& capsule = o.AddComponent<tv::CapsuleCollider>();
+                        capsule.height = 4.0f;
+                        return capsule;
+                    },
+                    [](tv::Collider& c) { static_cast<tv::CapsuleCollider&>(c).direction = 2; }, 3.0f}),
+    [](const ::testing::TestParamInfo<FieldChange>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ColliderOnAChildWithoutBodyIsStaticAndJoinsABodyAddedLater) {
     tv::Object& root = At("Root", glm::vec3(0, 5, 0));

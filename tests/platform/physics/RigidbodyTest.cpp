@@ -273,6 +273,37 @@ TEST_F(PhysicsTest, OffCentreShapeTipsOverTheEdge) {
     EXPECT_LT(plank.transform().position().y, -1.0f);
 }
 
+// A body held still for a few steps, then one field freed: nothing moved, yet it falls.
+struct BodyFieldCase {
+    const char* name;
+    void (*hold)(tv::Rigidbody&);
+    void (*release)(tv::Rigidbody&);
+    friend void PrintTo(const BodyFieldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BodyFieldTest : public PhysicsTest, public ::testing::WithParamInterface<BodyFieldCase> {};
+
+TEST_P(BodyFieldTest, AFieldFreedWithoutAMoveTakesEffect) {
+    tv::Rigidbody& ball = Ball("Ball", glm::vec3(0, 5, 0), /*gravity=*/true);
+    GetParam().hold(ball);
+    Step(5);
+    ASSERT_NEAR(ball.transform().position().y, 5.0f, 1e-4f);
+    GetParam().release(ball);
+    StepSeconds(0.5);
+    EXPECT_LT(ball.transform().position().y, 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BodyFieldTest,
+    ::testing::Values(
+        BodyFieldCase{"UseGravity", [](tv::Rigidbody& b) { b.useGravity = false; },
+                      [](tv::Rigidbody& b) { b.useGravity = true; }},
+        BodyFieldCase{"IsKinematic", [](tv::Rigidbody& b) { b.isKinematic = true; },
+                      [](tv::Rigidbody& b) { b.isKinematic = false; }},
+        BodyFieldCase{"Constraints", [](tv::Rigidbody& b) { b.constraints = tv::RigidbodyConstraints::FreezePosition; },
+                      [](tv::Rigidbody& b) { b.constraints = tv::RigidbodyConstraints::None; }}),
+    [](const ::testing::TestParamInfo<BodyFieldCase>& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, StatsCountBulletObjects) {
     Box("Ground", glm::vec3(0, -0.5f, 0), glm::vec3(20, 1, 20));
     tv::Object& zombie = At("Zombie", glm::vec3(0, 1, 0));
