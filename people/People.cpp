@@ -252,18 +252,20 @@ void People::Follow(float dt) {
         transform().SetPosition(tv::math::MoveTowards(p, TargetPosition, Speed * dt));
     }
 
+    // The lamp-house probe is the barrel probe's nearer part, along the same ray: one cast
+    // answers both (the nearest hit of the longer one, when it lies within the shorter one).
+    static_assert(kLampHouseProbe <= kBarrelProbe);
     const glm::vec3 from = transform().position();
     hit = {};
-    if (tv::Physics::Raycast(from, player - from, hit, kBarrelProbe)) {
+    const bool barrelProbe = tv::Physics::Raycast(from, player - from, hit, kBarrelProbe);
+    if (barrelProbe) {
         if (tv::Object* o = hit.gameObject(); o && o->CompareTag(names::tag::Barrel)) {
             gameObject().Require<tv::Rigidbody>(*this).AddForce({0, kBarrelHop, 0}, tv::ForceMode::Impulse);
         }
     }
-    hit = {};
-    if (tv::Physics::Raycast(from, player - from, hit, kLampHouseProbe)) {
-        if (tv::Object* o = hit.gameObject(); o && o->CompareTag(names::tag::LampHouse)) {
-            transform().SetPosition(tv::math::MoveTowards(from, TargetPosition, kLampHouseSpeed * dt));
-        }
+    if (!barrelProbe || !(hit.distance < kLampHouseProbe)) hit = {};
+    if (tv::Object* o = hit.gameObject(); o && o->CompareTag(names::tag::LampHouse)) {
+        transform().SetPosition(tv::math::MoveTowards(from, TargetPosition, kLampHouseSpeed * dt));
     }
     if (!Running) PeopleReaction("Running");
 }

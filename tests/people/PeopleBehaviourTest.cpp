@@ -66,6 +66,47 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowCase{"ClosesInAtTwentyFromAHundredUnits", {60, 0, -80}, 3, 20 * kStep, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A follower looks along its way to the player: a barrel within three units makes it hop, a
+// lamp house within one and a half pushes it on at once.
+struct ProbeCase {
+    const char* name;
+    const char* tag;
+    float x;  // of a 1 m wide block on the way from the person (x -5) to the player (origin)
+    bool hops;
+    bool pushed;  // else it moves its own step, 3 units a second
+};
+
+class Probes : public PeopleBehaviour, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(Probes, ABarrelAheadMakesItHopALampHouseCloseByPushesItOn) {
+    const ProbeCase& c = GetParam();
+    Scene()["objects"].push_back({{"name", "Block"},
+                                  {"tag", c.tag},
+                                  {"position", {c.x, 0, 0}},
+                                  {"components", {{{"type", "BoxCollider"}, {"size", {1, 3, 1}}}}}});
+    AddWalker("ReleasedPeople", "Walker", {-5, 0, 0}, true, 3);
+    BeginStill();
+    Put("ReleasedPeople/Walker", {-5, 0, 0});
+    auto& body = *Obj("ReleasedPeople/Walker").GetComponent<tv::Rigidbody>();
+    body.mass = 0.01f;  // the hop's impulse shows plainly in the velocity
+    Step();
+    EXPECT_EQ(body.velocity().y > 1.0f, c.hops) << body.velocity().y;
+    const float moved = WalkerAt().x + 5;
+    if (c.pushed) {
+        EXPECT_GT(moved, 10 * 3 * kStep) << "pushed on, up against the block";
+    } else {
+        EXPECT_NEAR(moved, 3 * kStep, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    People, Probes,
+    ::testing::Values(ProbeCase{"BarrelTwoUnitsAhead", names::tag::Barrel, -2.5f, true, false},
+                      ProbeCase{"BarrelBeyondThreeUnits", names::tag::Barrel, -1.3f, false, false},
+                      ProbeCase{"LampHouseOneUnitAhead", names::tag::LampHouse, -3.5f, false, true},
+                      ProbeCase{"LampHouseTwoUnitsAhead", names::tag::LampHouse, -2.5f, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PeopleBehaviour, AFollowerStopsWithinReachAndStandsIdle) {
     AddWalker("ReleasedPeople", "Walker", {5, 0, 0}, true, 3);
     BeginStill();
