@@ -35,10 +35,13 @@ struct Filter {
         if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
         return triggers || !c.isTrigger;
     }
-    // A body's node is looked at child by child.
+    // A body's node holds its solid children's shapes, which are looked at one by one: it is
+    // worth a look when one of them may be hit.
     bool MayAccept(const Node& n) const {
         if (n.collider) return Accepts(*n.collider);
-        return n.body && !n.body->children.empty();
+        if (!n.body) return false;
+        return std::any_of(n.body->children.begin(), n.body->children.end(),
+                           [&](const ColliderRecord* c) { return Accepts(*c); });
     }
     bool MayAccept(const btBroadphaseProxy* proxy) const {
         const Node* n = detail::NodeOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));

@@ -44,7 +44,7 @@ bool PhysicsWorld::Impl::Heard(const Collider& c, std::uint32_t hook) {
 // Calls the event on every component of `self`'s object and of its body's object (when the
 // collider sits on a child of the body), disabled components included; classes without this
 // callback are passed over. Stops as soon as either collider leaves the world: the overlap then
-// ended silently.
+// ended silently. The caller has made sure that someone hears it (Heard).
 void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Handle<Collider>& other) {
     const Object& own = selfRef.gameObject();
     const Object* body = nullptr;
@@ -53,7 +53,6 @@ void PhysicsWorld::Impl::Deliver(TriggerEvent kind, Collider& selfRef, const Han
         if (body == &own) body = nullptr;
     }
     const std::uint32_t hook = HookOf(kind);
-    if (!Heard(selfRef, hook)) return;
     // Handles first: a callback may add or destroy components, objects and colliders.
     std::vector<Handle<Component>>& receivers = receiverScratch;
     receivers.clear();

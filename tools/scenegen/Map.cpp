@@ -111,6 +111,9 @@ J Cliffs(const GroundPlan& plan) {
 
 J Ground(const GroundPlan& plan) {
     J ground = Obj(names::object::Ground);
+    // The trigger volumes (zones, limbs, fists, burn zones) have nothing to say to the ground:
+    // kept apart, the ground under every zombie's hands and every barrel's fire costs nothing.
+    AddComp(ground, Comp("LayerCollisions", {{"ignore", {kIgnoreRaycast, kGround}}}));
     AddChild(ground, Tiles(plan));
     AddChild(ground, Cliffs(plan));
 

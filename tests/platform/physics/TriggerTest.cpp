@@ -432,6 +432,31 @@ TEST_F(TriggerTest, ChangingALayerAtRunTimeIsHonoured) {
     EXPECT_EQ(trigger.events, (Strings{"Enter Ball", "Exit Ball"}));
 }
 
+// A scene's LayerCollisions keeps its pairs apart while it lives: a ball on layer 8 passes
+// through a layer-9 floor and no trigger of layer 9 hears it; once the scene is gone, the
+// matrix is as before, a pair it found apart included.
+TEST_F(TriggerTest, ASceneKeepsItsLayerPairsApartWhileItLives) {
+    tv::Physics::IgnoreLayerCollision(3, 4);
+    LoadSceneText(R"({"scene": "Test", "objects": [
+        {"name": "Matrix", "components": [{"type": "LayerCollisions", "ignore": [8, 9, 3, 4, 40, 1, 5]}]},
+        {"name": "Floor", "position": [0, -0.5, 0], "layer": 9,
+         "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+        {"name": "Zone", "position": [0, -3, 0], "layer": 9,
+         "components": [{"type": "BoxCollider", "size": [20, 2, 20], "isTrigger": true}]},
+        {"name": "Ball", "position": [0, 0.5, 0], "layer": 8,
+         "components": [{"type": "Rigidbody"}, {"type": "SphereCollider"}]}
+    ]})");
+    auto& zone = tv::Object::Find("Zone")->AddComponent<TriggerLog>();
+    EXPECT_TRUE(tv::Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_FALSE(tv::Physics::GetIgnoreLayerCollision(5, 1)) << "the pair out of range and the odd number are left out";
+    StepSeconds(1.0);
+    EXPECT_LT(tv::Object::Find("Ball")->transform().position().y, -4.0f) << "through the floor and the zone";
+    EXPECT_TRUE(zone.events.empty());
+    LoadSceneText(R"({"scene": "Next", "objects": []})");
+    EXPECT_FALSE(tv::Physics::GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(tv::Physics::GetIgnoreLayerCollision(3, 4)) << "apart before the scene: not its to undo";
+}
+
 }  // namespace
 }  // namespace tvtest
 
