@@ -80,6 +80,9 @@ public:
                       !ow.getCollisionObject()->hasContactResponse();
         const btScalar threshold =
             btMax(manifold_->getContactBreakingThreshold(), out->m_closestPointDistanceThreshold);
+        // A trigger pair only asks whether they touch now: its one point is made afresh each
+        // test, with nothing kept from earlier ones to match or refresh.
+        if (cap.trigger && own_) manifold_->clearManifold();
         switch (other_) {
             case Other::Box:
                 Box(*out, roundFirst, cap, ow, threshold);
@@ -91,7 +94,7 @@ public:
                 Triangle(*out, roundFirst, cap, ow, threshold);
                 break;
         }
-        if (own_) out->refreshContactPoints();
+        if (own_ && !cap.trigger) out->refreshContactPoints();
     }
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
