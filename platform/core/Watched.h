@@ -28,7 +28,6 @@ public:
 
     operator const T&() const { return value_; }
     const T& get() const { return value_; }
-    const T* operator->() const { return &value_; }
 
     friend bool operator==(const Watched& a, const Watched& b) { return a.value_ == b.value_; }
     friend bool operator==(const Watched& a, const T& b) { return a.value_ == b; }
