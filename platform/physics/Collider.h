@@ -28,7 +28,8 @@ struct ColliderRecord;
 class Collider : public Component {
 public:
     Watched<bool> isTrigger = false;  ///< a trigger volume: overlaps are reported, nothing is pushed
-    Watched<glm::vec3> center{glm::vec3(0.0f)};  ///< offset of the shape from the object's origin, in local space
+    /// Offset of the shape from the object's origin, in local space.
+    Watched<glm::vec3> center{glm::vec3(0.0f)};
 
     enum class Kind { Box, Sphere, Capsule, Mesh };
     virtual Kind kind() const = 0;

@@ -34,7 +34,9 @@ void LayerCollisions::Awake() {
 }
 
 void LayerCollisions::OnDestroy() {
-    for (std::size_t i = 0; i + 1 < applied_.size(); i += 2) Physics::IgnoreLayerCollision(applied_[i], applied_[i + 1], false);
+    for (std::size_t i = 0; i + 1 < applied_.size(); i += 2) {
+        Physics::IgnoreLayerCollision(applied_[i], applied_[i + 1], false);
+    }
     applied_.clear();
 }
 

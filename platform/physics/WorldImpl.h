@@ -220,7 +220,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedChanges = 0;  // WatchedChanges()
     glm::vec3 syncedGravity{0.0f};    // Physics::gravity
     double syncedStep = 0.0;          // stepSeconds
-    bool alwaysLook = true;           // some collider is checked every step (a mesh, a scale that is no number)
+    bool alwaysLook = true;           // a collider checked every step: a mesh, a scale that is no number
 
     void BuildBulletWorld();
     void DestroyBulletWorld();

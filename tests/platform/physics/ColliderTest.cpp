@@ -88,11 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
     Fields, ColliderFieldTest,
     ::testing::Values(
         FieldChange{"BoxSize", AddBox,
-                    [](tv::Collider& c) { static_cast<tv::BoxCollider&>(c).size = glm::vec3(1, 1, 3); }, 3.5f},
+                    [](tv::Collider& c) { static_cast<tv::BoxCollider&>(c).size = glm::vec3(1, 1, 3); },
+                    3.5f},
         FieldChange{"Center", AddBox, [](tv::Collider& c) { c.center = glm::vec3(0, 0, -1); }, 3.5f},
         FieldChange{"IsTrigger", AddBox, [](tv::Collider& c) { c.isTrigger = true; }, -1.0f},
         FieldChange{"Layer", AddBox, [](tv::Collider& c) { c.gameObject().layer = 2; }, -1.0f},
-        FieldChange{"SphereRadius", [](tv::Object& o) -> tv::Collider& { return o.AddComponent<tv::SphereCollider>(); },
+        FieldChange{"SphereRadius",
+                    [](tv::Object& o) -> tv::Collider& { return o.AddComponent<tv::SphereCollider>(); },
                     [](tv::Collider& c) { static_cast<tv::SphereCollider&>(c).radius = 1.0f; }, 4.0f},
         FieldChange{"CapsuleDirection",
                     [](tv::Object& o) -> tv::Collider& {

@@ -300,7 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](tv::Rigidbody& b) { b.useGravity = true; }},
         BodyFieldCase{"IsKinematic", [](tv::Rigidbody& b) { b.isKinematic = true; },
                       [](tv::Rigidbody& b) { b.isKinematic = false; }},
-        BodyFieldCase{"Constraints", [](tv::Rigidbody& b) { b.constraints = tv::RigidbodyConstraints::FreezePosition; },
+        BodyFieldCase{"Constraints",
+                      [](tv::Rigidbody& b) { b.constraints = tv::RigidbodyConstraints::FreezePosition; },
                       [](tv::Rigidbody& b) { b.constraints = tv::RigidbodyConstraints::None; }}),
     [](const ::testing::TestParamInfo<BodyFieldCase>& info) { return std::string(info.param.name); });
 

@@ -448,7 +448,8 @@ TEST_F(TriggerTest, ASceneKeepsItsLayerPairsApartWhileItLives) {
     ]})");
     auto& zone = tv::Object::Find("Zone")->AddComponent<TriggerLog>();
     EXPECT_TRUE(tv::Physics::GetIgnoreLayerCollision(8, 9));
-    EXPECT_FALSE(tv::Physics::GetIgnoreLayerCollision(5, 1)) << "the pair out of range and the odd number are left out";
+    EXPECT_FALSE(tv::Physics::GetIgnoreLayerCollision(5, 1))
+        << "the pair out of range and the odd number are left out";
     StepSeconds(1.0);
     EXPECT_LT(tv::Object::Find("Ball")->transform().position().y, -4.0f) << "through the floor and the zone";
     EXPECT_TRUE(zone.events.empty());
